@@ -1,0 +1,83 @@
+// The state of one installation and the procedures that carry it out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Platform.h"
+
+namespace vorkal {
+
+// Everything the steps of an installation share. The lists hold paths relative to the
+// medium's product folder, in the order the scan found them; they have no fixed capacity.
+struct TInstallState {
+    // Product constants, set when the destination screen is created.
+    std::string FolderName;
+    std::string ProgramName;
+    std::string ProductTitle;
+    std::string GroupName;
+    std::string SourceDir;
+    std::string StartDir; // the folder the medium's folders are found in
+
+    // Set at the start of a run.
+    std::string InstallDir;
+    std::string WinDirBuf;
+    uint8_t WindowsMajor = 0;
+
+    std::string TargetDir;
+    std::string SrcPath;
+    std::string DestPath;
+
+    int64_t FreeBytes = 0;
+    int64_t TotalBytes = 0;
+    int64_t CopiedBytes = 0;
+
+    std::vector<std::string> SourceFolders;
+    std::vector<std::string> SourceFiles;
+    std::vector<int64_t> SourceSizes;
+
+    std::vector<std::pair<std::string, std::string>> FontTable; // (data, value name)
+    int32_t FontIndex = 0;
+
+    bool Running = false; // a run is in progress; a second call is ignored
+};
+
+// Sets the product constants and StartDir, as the destination screen does when it is created.
+void InitInstallState(TInstallState& state, Platform& platform);
+
+enum class NoticeKind { Information, Warning };
+
+// How the run drives the destination screen.
+class InstallProgress {
+  public:
+    virtual ~InstallProgress() = default;
+    virtual void PumpEvents() = 0;
+    virtual void ShowNotice(const std::string& text, NoticeKind kind) = 0;
+    virtual void HideNavigation() = 0;
+    virtual void ShowProgress(int32_t maximum) = 0;
+    virtual void UpdateProgress(int32_t position, const std::string& caption) = 0;
+    virtual void ShowFinished(uint8_t windowsMajor) = 0;
+};
+
+// The whole installation as one fixed sequence.
+void RunInstall(TInstallState& state, Platform& platform, const std::string& destinationText,
+                InstallProgress& progress);
+// Appends the folders and non-empty files below the product folder + prefix to the lists.
+void ScanSourceFolder(TInstallState& state, Platform& platform, const std::string& prefix);
+void CreateTargetFolders(TInstallState& state, Platform& platform, InstallProgress& progress);
+void CopyFileStream(Platform& platform, const std::string& source, const std::string& destination);
+
+// The steps after the copy, in the order the run calls them.
+void InstallSystemFiles(TInstallState& state, Platform& platform);
+bool RegisterDll(Platform& platform, const std::string& path);
+void InstallFonts(TInstallState& state, Platform& platform);
+void PrepareProgramFiles(TInstallState& state, Platform& platform);
+void CreateShortcuts(TInstallState& state, Platform& platform);
+
+// Launches the installed product and ends the process when the uninstall entry names an
+// existing program file; returns when the wizard should run.
+void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow);
+
+} // namespace vorkal

@@ -1,0 +1,55 @@
+// Every text of the program that the user sees or that lands in a file or the registry,
+// written once. UTF-8 throughout; the Persian ones are turned into code page 1256 only where a
+// file demands it.
+#pragma once
+
+namespace vorkal::text {
+
+// Product constants.
+inline constexpr const char* kSourceDir = "CAB";
+inline constexpr const char* kFolderName = "Vorkalindex";
+inline constexpr const char* kProgramName = "Vorkalindex";
+inline constexpr const char* kProductTitle = "وركاليندكس";
+inline constexpr const char* kGroupName = "Tolvenmarkhesti";
+inline constexpr const char* kPublisher = "Quentor Organization";
+inline constexpr const char* kAuthor = "Lorvendin";
+inline constexpr const char* kMakerPersian = "مؤسسه نرم افزاري تولونماركهستي";
+
+// Registry keys, spelled as the product's other programs expect them.
+inline constexpr const char* kUninstallKey = "Software\\Microsoft\\windows\\CurrentVersion\\uninstall\\";
+inline constexpr const char* kFontsKey9x = "Software\\Microsoft\\windows\\CurrentVersion\\Fonts";
+inline constexpr const char* kFontsKeyNt = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+inline constexpr const char* kExplorerKey = "Software\\Microsoft\\windows\\CurrentVersion\\Explorer";
+
+// Notices of the run.
+inline constexpr const char* kNoFreeSpace = "فضاي كافي جهت نصب در درايو مقصد وجود ندارد";
+inline constexpr const char* kCannotCreateFolder = "سيستم قادر به ايجاد شاخه تعيين شده نمي باشد";
+
+// Screens.
+inline constexpr const char* kApplicationTitle = "برنامه نصب ";
+inline constexpr const char* kWelcomeCaption = "نصب برنامه ";
+inline constexpr const char* kDestinationCaption = "مسير نصب برنامه";
+inline constexpr const char* kChooserCaption = "تعيين مسير نصب ";
+inline constexpr const char* kQuitCaption = " ";
+inline constexpr const char* kWait = "سيستم در حال انتقال اطلاعات لطفا براي لحظاتي صبر کنيد";
+inline constexpr const char* kDiskTotal = "مقدار ظرفيت كل ديسك:";
+inline constexpr const char* kDiskFree = ":مقدار فضاي خالي";
+inline constexpr const char* kKilobytes = "KB";
+inline constexpr const char* kPathWithSpace =
+    "نرم افزار قادر به اجرا در مسيرهاي خاص (داراي کاراکتر فاصله و ...) نميباشد";
+inline constexpr const char* kFileCaption = "File: ";
+
+// Message box titles and the platform's error texts.
+inline constexpr const char* kInformation = "Information";
+inline constexpr const char* kWarning = "Warning";
+inline constexpr const char* kError = "Error";
+inline constexpr const char* kOk = "OK";
+inline constexpr const char* kCannotOpen = "Cannot open file \"%s\". %s";
+inline constexpr const char* kCannotCreate = "Cannot create file \"%s\". %s";
+inline constexpr const char* kReadError = "Stream read error";
+inline constexpr const char* kWriteError = "Stream write error";
+inline constexpr const char* kSetDataFailed = "Failed to set data for '%s'";
+inline constexpr const char* kInvalidDataType = "Invalid data type for '%s'";
+inline constexpr const char* kGaugeRange = "Value must be between %d and %d";
+
+} // namespace vorkal::text
