@@ -1,0 +1,91 @@
+#include "TextFile.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "CodePage1256.h"
+#include "InstallError.h"
+
+namespace vorkal {
+namespace {
+
+const char kEndOfFile = 26; // Ctrl-Z
+const size_t kReadBlock = 65536;
+const uint32_t kReadFault = 30;
+
+} // namespace
+
+std::vector<std::string> ParseTextLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (pos < bytes.size() && bytes[pos] != kEndOfFile) {
+        size_t end = bytes.find('\n', pos);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        std::string line = bytes.substr(pos, end - pos);
+        line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+        lines.push_back(Cp1256ToUtf8(line));
+        pos = end + 1;
+    }
+    return lines;
+}
+
+std::string InOutErrorText(uint32_t error) {
+    switch (error) {
+    case kErrorFileNotFound:
+        return "File not found";
+    case kErrorPathNotFound:
+    case kErrorInvalidName:
+        return "Invalid filename";
+    case kErrorTooManyOpenFiles:
+        return "Too many open files";
+    case kErrorAccessDenied:
+        return "File access denied";
+    case kErrorHandleDiskFull:
+    case kErrorDiskFull:
+        return "Disk full";
+    default: {
+        char text[32];
+        std::snprintf(text, sizeof text, "I/O error %u", static_cast<unsigned>(error));
+        return text;
+    }
+    }
+}
+
+TextFileReader::TextFileReader(Platform& platform, const std::string& path) {
+    uint32_t error = 0;
+    const auto file = platform.OpenFile(path, FileAccess::ReadExclusive, error);
+    if (!file) {
+        throw InstallError(InOutErrorText(error));
+    }
+    std::string bytes;
+    std::string block(kReadBlock, '\0');
+    for (int64_t left = file->Size(); left > 0;) {
+        const size_t want = static_cast<size_t>(std::min<int64_t>(left, kReadBlock));
+        if (file->Read(&block[0], want) != want) {
+            throw InstallError(InOutErrorText(kReadFault));
+        }
+        bytes.append(block, 0, want);
+        left -= static_cast<int64_t>(want);
+    }
+    lines_ = ParseTextLines(bytes);
+}
+
+std::string TextFileReader::ReadLine() {
+    return Eof() ? std::string() : lines_[next_++];
+}
+
+bool WriteTextFile(Platform& platform, const std::string& path,
+                   const std::vector<std::string>& lines) {
+    std::string bytes;
+    for (const std::string& line : lines) {
+        bytes += Utf8ToCp1256(line);
+        bytes += "\r\n";
+    }
+    uint32_t error = 0;
+    const auto file = platform.OpenFile(path, FileAccess::CreateExclusive, error);
+    return file && file->Write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+} // namespace vorkal
