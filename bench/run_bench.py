@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Install benchmark: the engine's run of the 64-bit Windows build under Wine against Wine's own
+`xcopy /E /I` of the same tree, alternating in one run, on
+
+  (i)  10,000 files of 4 KiB in 100 folders,
+  (ii) one 512 MiB file,
+
+printing the medians and the ratio ours/xcopy, and the peak memory of a run over 100,000 files.
+
+    bench/run_bench.py [--build build/win64] [--rounds 5]
+
+Both sides are timed as whole Wine processes from the same warm prefix, so each figure includes
+the same process start-up; the destination is removed before every run.
+"""
+
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+
+def windows_path(path):
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+class Wine:
+    def __init__(self, prefix):
+        self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+                        HOME=os.path.join(prefix, "home"))
+        os.makedirs(self.env["HOME"], exist_ok=True)
+        self.drive_c = os.path.join(prefix, "drive_c")
+        if not os.path.isdir(self.drive_c):
+            subprocess.run(["wineboot", "-i"], env=self.env, check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Keeps the server up between runs, so no run pays for its start.
+        self.server = subprocess.Popen(["wineserver", "-p"], env=self.env)
+        self.run(["cmd", "/c", "echo", "ready"])
+
+    def run(self, args, cwd=None):
+        start = time.perf_counter()
+        done = subprocess.run(["wine"] + args, env=self.env, cwd=cwd, capture_output=True,
+                              text=True, errors="replace")
+        elapsed = time.perf_counter() - start
+        if done.returncode != 0:
+            sys.exit("failed: %s\n%s%s" % (" ".join(args), done.stdout, done.stderr))
+        return elapsed, done.stdout
+
+    def close(self):
+        subprocess.run(["wineserver", "-k"], env=self.env)
+        self.server.wait()
+
+
+def make_medium(folder, *args):
+    if not os.path.isdir(os.path.join(folder, "CAB")):
+        subprocess.run([sys.executable, os.path.join(ROOT, "tools", "make_medium.py"), folder]
+                       + list(args), check=True)
+
+
+def compare(wine, bench, medium, rounds):
+    dest = os.path.join(wine.drive_c, "bench-dest")
+    ours, theirs = [], []
+    for _ in range(rounds):
+        shutil.rmtree(dest, ignore_errors=True)
+        ours.append(wine.run([bench, windows_path(medium), "C:\\bench-dest"])[0])
+        shutil.rmtree(dest, ignore_errors=True)
+        theirs.append(wine.run(["xcopy", "/E", "/I", "/Q",
+                                windows_path(os.path.join(medium, "CAB")), "C:\\bench-dest"])[0])
+    shutil.rmtree(dest, ignore_errors=True)
+    return statistics.median(ours), statistics.median(theirs)
+
+
+def main():
+    p = argparse.ArgumentParser(description=__doc__,
+                                formatter_class=argparse.RawDescriptionHelpFormatter)
+    p.add_argument("--build", default=os.path.join(ROOT, "build", "win64"))
+    p.add_argument("--rounds", type=int, default=5)
+    p.add_argument("--work", default=os.path.join(ROOT, "build", "bench"))
+    args = p.parse_args()
+
+    bench = os.path.join(args.build, "install_bench.exe")
+    os.makedirs(args.work, exist_ok=True)
+    small = os.path.join(args.work, "medium-10k")
+    big = os.path.join(args.work, "medium-512m")
+    huge = os.path.join(args.work, "medium-100k")
+    make_medium(small, "--bulk-files", "10000", "--bulk-folders", "100", "--bulk-size", "4096")
+    make_medium(big, "--big-file", str(512 << 20))
+    make_medium(huge, "--bulk-files", "100000", "--bulk-folders", "1000", "--bulk-size", "1024")
+
+    wine = Wine(os.path.join(args.work, "prefix"))
+    try:
+        print("%-32s %10s %10s %8s" % ("medium", "ours s", "xcopy s", "ratio"))
+        for name, medium in (("10,000 files of 4 KiB", small), ("one file of 512 MiB", big)):
+            ours, theirs = compare(wine, bench, medium, args.rounds)
+            print("%-32s %10.3f %10.3f %8.2f" % (name, ours, theirs, ours / theirs))
+        dest = os.path.join(wine.drive_c, "bench-dest")
+        shutil.rmtree(dest, ignore_errors=True)
+        elapsed, out = wine.run([bench, windows_path(huge), "C:\\bench-dest"])
+        shutil.rmtree(dest, ignore_errors=True)
+        print("100,000 files of 1 KiB: %.3f s; %s" % (elapsed, out.strip()))
+    finally:
+        wine.close()
+
+
+if __name__ == "__main__":
+    main()
