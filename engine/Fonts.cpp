@@ -1,0 +1,114 @@
+// Fonts of the medium's Fonts folder go into the Windows fonts folder and into both registry
+// font tables, under the names FONT.TXT gives or else under their file names.
+#include "InstallState.h"
+#include "Registry.h"
+#include "TextFile.h"
+#include "Texts.h"
+
+namespace vorkal {
+
+namespace {
+
+constexpr const char* kListName = "FONT.TXT";
+
+std::vector<FindEntry> Entries(Platform& platform, const std::string& pattern) {
+    std::vector<FindEntry> entries;
+    platform.ListDirectory(pattern, entries);
+    return entries;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'a' && x <= 'z') {
+            x = static_cast<char>(x - 'a' + 'A');
+        }
+        if (y >= 'a' && y <= 'z') {
+            y = static_cast<char>(y - 'a' + 'A');
+        }
+        if (x != y) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void WriteFontValue(Platform& platform, const char* table, const std::string& name,
+                    const std::string& data) {
+    RegistryKey key(platform, RootKey::LocalMachine);
+    key.Create(table);
+    key.WriteString(name, data);
+}
+
+} // namespace
+
+void InstallFonts(TInstallState& state, Platform& platform) {
+    state.WinDirBuf = platform.WindowsDirectory();
+    state.TargetDir = state.WinDirBuf + "\\Fonts\\";
+
+    const std::string source = state.StartDir + "\\Fonts";
+    if (!platform.DirectoryExists(source)) {
+        return;
+    }
+
+    // Line pairs: the value's data, then its name. Pair k belongs to the k-th font the search
+    // returns; with an odd count the last name is empty.
+    bool complete = false;
+    const std::string list = source + "\\" + kListName;
+    if (platform.FileExists(list)) {
+        TextFileReader reader(platform, list);
+        state.FontTable.clear();
+        state.FontIndex = 0;
+        while (!reader.Eof()) {
+            ++state.FontIndex;
+            std::string data = reader.ReadLine();
+            std::string name = reader.ReadLine();
+            state.FontTable.emplace_back(std::move(data), std::move(name));
+        }
+        complete = true;
+    }
+
+    std::vector<std::string> installed;
+    state.FontIndex = 0;
+    for (const FindEntry& entry : Entries(platform, source + "\\*.*")) {
+        if (entry.name == "." || entry.name == ".." || entry.size == 0 ||
+            SameName(entry.name, kListName)) {
+            continue;
+        }
+        ++state.FontIndex;
+        state.DestPath = state.TargetDir + entry.name;
+        state.SrcPath = entry.name;
+
+        std::string name = state.SrcPath;
+        std::string data = state.DestPath;
+        if (complete) {
+            // A font beyond the last pair gets an empty name and data, as the list says
+            // nothing about it.
+            const size_t pair = static_cast<size_t>(state.FontIndex) - 1;
+            const bool listed = pair < state.FontTable.size();
+            name = listed ? state.FontTable[pair].second : std::string();
+            data = listed ? state.FontTable[pair].first : std::string();
+        }
+        WriteFontValue(platform, text::kFontsKey9x, name, data);
+        WriteFontValue(platform, text::kFontsKeyNt, name, data);
+
+        // A font already present is not replaced; its registry values are written all the same.
+        if (!platform.FileExists(state.DestPath)) {
+            CopyFileStream(platform, source + "\\" + entry.name, state.DestPath);
+        }
+        installed.push_back(state.DestPath);
+    }
+
+    // The running session learns of the fonts without a new logon.
+    for (const std::string& font : installed) {
+        platform.AddFontResource(font);
+    }
+    if (!installed.empty()) {
+        platform.BroadcastFontChange();
+    }
+}
+
+} // namespace vorkal

@@ -1,0 +1,38 @@
+// A second start of the setup program after a complete installation starts the product.
+#include "InstallState.h"
+#include "Registry.h"
+#include "Texts.h"
+
+namespace vorkal {
+
+namespace {
+
+constexpr int kShowNormal = 5;
+
+// The folder part of a path with its trailing backslash, as the launched program's working
+// folder.
+std::string FolderOf(const std::string& path) {
+    const size_t end = path.find_last_of("\\:");
+    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+} // namespace
+
+void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
+    std::string program;
+    {
+        // Reading is all the check needs, so a user who may only read the machine's part of
+        // the registry gets the product started too.
+        RegistryKey key(platform, RootKey::LocalMachine);
+        if (key.OpenReadOnly(std::string(text::kUninstallKey) + text::kProgramName)) {
+            program = key.ReadString("MainProgram");
+        }
+    }
+    if (program.empty() || !platform.FileExists(program)) {
+        return;
+    }
+    platform.ShellExecute(ownerWindow, "open", program, "", FolderOf(program), kShowNormal);
+    platform.EndProcess(0);
+}
+
+} // namespace vorkal

@@ -1,0 +1,86 @@
+// Shortcuts to the installed program on the user's desktop and in a Start-menu group, and the
+// product's machine-wide uninstall entry.
+#include <exception>
+#include <limits>
+
+#include "InstallState.h"
+#include "Registry.h"
+#include "Texts.h"
+
+namespace vorkal {
+
+namespace {
+
+// The folder as Explorer records it for the current user; where that record is missing or
+// empty, the shell's own answer.
+std::string UserShellFolder(Platform& platform, const char* valueName, ShellFolder folder) {
+    std::string path;
+    RegistryKey key(platform, RootKey::CurrentUser);
+    if (key.OpenReadOnly(std::string(text::kExplorerKey) + "\\Shell Folders")) {
+        path = key.ReadString(valueName);
+    }
+    if (path.empty()) {
+        path = platform.ShellFolderPath(folder);
+    }
+    return path;
+}
+
+uint32_t Kilobytes(int64_t bytes) {
+    if (bytes <= 0) {
+        return 0;
+    }
+    const int64_t kib = bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0);
+    return kib > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
+                                                      : static_cast<uint32_t>(kib);
+}
+
+void WriteUninstallEntry(const TInstallState& state, Platform& platform) {
+    const std::string folder = state.InstallDir + "\\";
+    RegistryKey key(platform, RootKey::LocalMachine);
+    key.Create(text::kUninstallKey + state.ProgramName);
+    key.WriteString("UninstallString", folder + "Uninstall.exe");
+    key.WriteString("MainProgram", folder + state.ProgramName + ".exe");
+    key.WriteString("DisplayName", state.ProgramName);
+    key.WriteString("Publisher", text::kPublisher);
+    key.WriteString("Author", text::kAuthor);
+    // What Windows shows in its list of installed programs.
+    key.WriteString("DisplayIcon", folder + state.ProgramName + ".EXE");
+    key.WriteString("InstallLocation", state.InstallDir);
+    key.WriteDword("EstimatedSize", Kilobytes(state.TotalBytes));
+}
+
+} // namespace
+
+void CreateShortcuts(TInstallState& state, Platform& platform) {
+    const std::unique_ptr<ShellLink> link = platform.CreateShellLink();
+    link->SetPath(state.InstallDir + "\\" + state.ProgramName + ".EXE");
+    link->SetWorkingDirectory(state.InstallDir);
+    const std::string linkName = state.ProductTitle + ".lnk";
+
+    // The uninstall entry is written even when a shell folder cannot be read; that error is
+    // raised after it.
+    std::exception_ptr failure;
+    try {
+        RegistryKey explorer(platform, RootKey::CurrentUser);
+        explorer.Create(text::kExplorerKey);
+        explorer.Close();
+
+        link->Save(UserShellFolder(platform, "Desktop", ShellFolder::Desktop) + "\\" + linkName);
+
+        const std::string group = UserShellFolder(platform, "Start Menu", ShellFolder::StartMenu) +
+                                  "\\programs\\" + state.GroupName;
+        platform.CreateDirectory(group);
+        if (platform.DirectoryExists(group)) {
+            link->Save(group + "\\" + linkName);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    WriteUninstallEntry(state, platform);
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+} // namespace vorkal
