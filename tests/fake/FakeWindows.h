@@ -1,0 +1,247 @@
+// An in-memory Windows for host tests: drives with free space, a case-insensitive file system
+// with attribute words, a registry, libraries, shell links and the few shell calls the engine
+// makes, plus switches that inject the failures the engine has to live with.
+//
+// Paths are resolved like Windows does: "C:\x" is absolute, "\x" is the root of the current
+// drive, anything else is relative to the current folder; "." and ".." are understood.
+// Files added by a test are taken as already counted in their drive's free space; only writes
+// and deletes made through the Platform interface move it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Platform.h"
+
+namespace vorkal {
+
+// Thrown by EndProcess, so a test sees where and how the process would have ended.
+struct ProcessEnded {
+    unsigned code;
+};
+
+// Registry value types as Windows numbers them.
+enum : uint32_t {
+    kRegSz = 1,
+    kRegExpandSz = 2,
+    kRegBinary = 3,
+    kRegDword = 4,
+};
+
+struct FakeRegValue {
+    std::string name;
+    uint32_t type = kRegSz;
+    std::string text;   // strings and binary data
+    uint32_t dword = 0; // REG_DWORD
+};
+
+struct FakeRegWrite {
+    RootKey root;
+    std::string key; // as the writer spelled it
+    std::string name;
+    std::string text;
+};
+
+struct FakeShellLinkRecord {
+    std::string file; // full path of the saved .lnk
+    std::string target;
+    std::string workingDirectory;
+};
+
+struct FakeShellExecute {
+    uintptr_t owner;
+    std::string verb;
+    std::string file;
+    std::string parameters;
+    std::string folder;
+    int show;
+};
+
+enum class SearchOrder { Insertion, Sorted, Reversed };
+
+class FakeWindows : public Platform {
+  public:
+    static constexpr int64_t kGiB = int64_t(1) << 30;
+
+    FakeWindows();
+    ~FakeWindows() override;
+
+    // ---- Scene setting ----
+    void AddDrive(char letter, int64_t total, int64_t free);
+    void SetWindowsVersion(uint8_t major, uint8_t minor = 0) { version_ = major | (minor << 8); }
+    // Creates the folder and its missing parents (all with kAttrDirectory, the last one with
+    // the given attributes, which must include kAttrDirectory).
+    void AddFolder(const std::string& path, uint32_t attributes = kAttrDirectory);
+    // Creates or replaces a file, creating missing parent folders.
+    void AddFile(const std::string& path, const std::string& content,
+                 uint32_t attributes = kAttrArchive);
+    // A file of any logical size whose bytes are not stored: reads give PatternByte(offset).
+    void AddLargeFile(const std::string& path, int64_t size, uint32_t attributes = kAttrArchive);
+    void SetAttributes(const std::string& path, uint32_t attributes);
+    void SetSearchOrder(SearchOrder order) { order_ = order; }
+
+    // ---- Injected conditions ----
+    void HoldOpen(const std::string& path); // another program has it open without sharing
+    void SetInUse(const std::string& path); // cannot be deleted or replaced (a running program)
+    void FailWritesAfter(char drive, int64_t bytes); // the disk fills after that many bytes
+    void FailReadsAfter(const std::string& path, int64_t bytes); // reads past that offset fail
+    void VanishAfterRead(char drive, int64_t bytes);             // the medium goes away after that
+    void RemoveMedium(char drive); // from now on the drive is not ready
+
+    // ---- Inspection ----
+    bool Exists(const std::string& path);
+    std::string FileContent(const std::string& path); // the stored bytes of a small file
+    int64_t FileSize(const std::string& path);        // -1 when there is no such file
+    uint32_t Attributes(const std::string& path);     // 0xFFFFFFFF when nothing is there
+    // True when the file's whole content is the pattern of AddLargeFile for its size.
+    bool IsPatternContent(const std::string& path);
+    // Every entry below the folder as a path relative to it, folders ending with "\", sorted
+    // case-insensitively.
+    std::vector<std::string> Tree(const std::string& folder);
+    int64_t Free(char drive);
+    static uint8_t PatternByte(int64_t offset);
+
+    // ---- Registry ----
+    // Key creation and opening for writing fail below the prefix ("" refuses the whole root).
+    void DenyRegistryKeys(RootKey root, const std::string& prefix);
+    // Keys below the prefix open, but every value write fails.
+    void RefuseRegistryWrites(RootKey root, const std::string& prefix);
+    void SetRegValue(RootKey root, const std::string& key, const FakeRegValue& value);
+    std::optional<FakeRegValue> RegValue(RootKey root, const std::string& key,
+                                         const std::string& name);
+    std::vector<FakeRegValue> RegValues(RootKey root, const std::string& key); // first-write order
+    bool RegKeyExists(RootKey root, const std::string& key);
+    const std::vector<FakeRegWrite>& RegWrites() const { return regWrites_; }
+    int OpenRegKeys() const { return static_cast<int>(regHandles_.size()); }
+
+    // ---- Libraries ----
+    // The file must exist at path. onRegister runs when "DllRegisterServer" is called.
+    void AddLibrary(const std::string& path, bool hasRegisterExport,
+                    std::function<void()> onRegister = nullptr);
+    const std::vector<std::string>& LibraryLoads() const { return libraryLoads_; }
+    const std::vector<std::string>& LibraryUnloads() const { return libraryUnloads_; }
+    const std::vector<std::string>& ExportCalls() const { return exportCalls_; } // "path!name"
+    int LoadedLibraries() const { return static_cast<int>(loaded_.size()); }
+
+    // ---- Shell ----
+    void FailShellLinkCreation(const std::string& text) { shellLinkError_ = text; }
+    void SetShellFolderPath(ShellFolder folder, const std::string& path) {
+        shellFolders_[folder] = path;
+    }
+    const std::vector<FakeShellLinkRecord>& SavedLinks() const { return links_; }
+    const std::vector<FakeShellExecute>& ShellExecutes() const { return executes_; }
+    const std::vector<std::string>& FontResources() const { return fontResources_; }
+    int FontChangeBroadcasts() const { return fontBroadcasts_; }
+
+    // ---- Platform ----
+    std::string WindowsDirectory() override { return windowsDirectory_; }
+    uint32_t Version() override { return version_; }
+    std::string CurrentDirectory() override { return Join(current_); }
+    bool SetCurrentDirectory(const std::string& path) override;
+    std::string FullPath(const std::string& path) override;
+    bool ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) override;
+    bool FileExists(const std::string& path) override;
+    bool DirectoryExists(const std::string& path) override;
+    bool CreateDirectory(const std::string& path) override;
+    bool DeleteFile(const std::string& path) override;
+    bool MoveFile(const std::string& from, const std::string& to, bool replace) override;
+    std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
+                                           uint32_t& error) override;
+    std::string SystemMessage(uint32_t error) override;
+    int64_t DiskFree(uint8_t drive) override;
+    int64_t DiskSize(uint8_t drive) override;
+    bool RegCreateKey(RootKey root, const std::string& path, RegHandle& key) override;
+    bool RegOpenKey(RootKey root, const std::string& path, bool readOnly, RegHandle& key) override;
+    bool RegSetString(RegHandle key, const std::string& name, const std::string& value) override;
+    bool RegSetDword(RegHandle key, const std::string& name, uint32_t value) override;
+    RegRead RegQueryString(RegHandle key, const std::string& name, std::string& value) override;
+    void RegCloseKey(RegHandle key) override;
+    LibraryHandle LoadLibrary(const std::string& path) override;
+    bool CallExport(LibraryHandle library, const std::string& name) override;
+    void FreeLibrary(LibraryHandle library) override;
+    std::unique_ptr<ShellLink> CreateShellLink() override;
+    std::string ShellFolderPath(ShellFolder folder) override;
+    void ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
+                      const std::string& parameters, const std::string& folder, int show) override;
+    bool AddFontResource(const std::string& path) override;
+    void BroadcastFontChange() override { ++fontBroadcasts_; }
+    [[noreturn]] void EndProcess(unsigned code) override;
+
+    // Used by the fake's own file and link objects.
+    struct Node;
+    struct Volume;
+    size_t ReadNode(Node& node, int64_t offset, void* buffer, size_t count);
+    size_t WriteNode(Node& node, const void* buffer, size_t count);
+    bool SaveLink(const FakeShellLinkRecord& link);
+
+  private:
+    struct Resolved {
+        char drive = 0;
+        std::vector<std::string> parts; // from the root, "." and ".." already applied
+    };
+    struct RegKey {
+        std::string path; // as first created
+        std::vector<FakeRegValue> values;
+    };
+    struct RegOpen {
+        RootKey root;
+        std::string key; // lower case
+        std::string spelled;
+        bool readOnly;
+    };
+    struct Library {
+        bool hasRegisterExport;
+        std::function<void()> onRegister;
+        std::string path;
+    };
+
+    bool Resolve(const std::string& path, Resolved& out) const;
+    Volume* VolumeOf(char drive) const;
+    Volume* Usable(char drive) const; // null when missing or not ready
+    std::shared_ptr<Node> Find(const Resolved& where) const;
+    std::shared_ptr<Node> FindPath(const std::string& path) const;
+    std::shared_ptr<Node> ParentOf(const Resolved& where) const;
+    std::shared_ptr<Node> MakeFolders(const std::string& path);
+    std::shared_ptr<Node> SetUpFile(const std::string& path, uint32_t attributes);
+    static std::string Join(const Resolved& where);
+    void Release(Node& node, Volume& volume);
+    bool RegDenied(const std::vector<std::pair<RootKey, std::string>>& rules, RootKey root,
+                   const std::string& key) const;
+    RegKey* Key(RootKey root, const std::string& key);
+    RegKey& MakeKey(RootKey root, const std::string& key);
+    bool RegSet(RegHandle key, const FakeRegValue& value);
+
+    std::map<char, std::unique_ptr<Volume>> volumes_;
+    std::string windowsDirectory_ = "C:\\WINDOWS";
+    Resolved current_;
+    uint32_t version_ = 5;
+    SearchOrder order_ = SearchOrder::Insertion;
+
+    std::map<std::string, RegKey> registry_[2];
+    std::vector<std::pair<RootKey, std::string>> deniedKeys_;
+    std::vector<std::pair<RootKey, std::string>> refusedWrites_;
+    std::map<RegHandle, RegOpen> regHandles_;
+    RegHandle nextRegHandle_ = 0x100;
+    std::vector<FakeRegWrite> regWrites_;
+
+    std::map<std::string, Library> libraries_; // by lower-case full path
+    std::map<LibraryHandle, std::string> loaded_;
+    LibraryHandle nextLibrary_ = 0x10000;
+    std::vector<std::string> libraryLoads_;
+    std::vector<std::string> libraryUnloads_;
+    std::vector<std::string> exportCalls_;
+
+    std::optional<std::string> shellLinkError_;
+    std::map<ShellFolder, std::string> shellFolders_;
+    std::vector<FakeShellLinkRecord> links_;
+    std::vector<FakeShellExecute> executes_;
+    std::vector<std::string> fontResources_;
+    int fontBroadcasts_ = 0;
+};
+
+} // namespace vorkal
