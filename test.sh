@@ -11,6 +11,9 @@ tools/build.sh
 echo "== host unit tests"
 ctest --test-dir build/host --output-on-failure
 
+echo "== fuzzing the text-file reader and the font list"
+tests/fuzz/run-fuzzers.sh
+
 echo "== the shipped 32-bit program"
 tests/pe/check-program.sh build/win32/setup.exe
 

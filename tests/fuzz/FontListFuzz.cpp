@@ -1,0 +1,35 @@
+// Installs three fonts with an arbitrary FONT.TXT on the fake Windows: whatever the list holds,
+// the step finishes, writes one value per font into each table, and copies every font.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "FakeWindows.h"
+#include "InstallError.h"
+#include "InstallState.h"
+#include "Texts.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    vorkal::FakeWindows windows;
+    windows.AddFile("D:\\Fonts\\FONT.TXT", std::string(reinterpret_cast<const char*>(data), size));
+    for (const char* font : {"a.ttf", "b.ttf", "c.ttf"}) {
+        windows.AddFile(std::string("D:\\Fonts\\") + font, "font");
+    }
+    vorkal::TInstallState state;
+    state.StartDir = "D:";
+    vorkal::InstallFonts(state, windows);
+
+    for (const char* font : {"a.ttf", "b.ttf", "c.ttf"}) {
+        if (windows.FileContent(std::string("C:\\WINDOWS\\Fonts\\") + font) != "font") {
+            std::abort();
+        }
+    }
+    // Three writes per table; names may repeat (the list decides them), so count the writes.
+    if (windows.RegWrites().size() != 6) {
+        std::abort();
+    }
+    if (windows.FontResources().size() != 3 || windows.FontChangeBroadcasts() != 1) {
+        std::abort();
+    }
+    return 0;
+}
