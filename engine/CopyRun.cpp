@@ -1,0 +1,95 @@
+// The whole installation as one fixed sequence: scan the medium, check the free space, create
+// the folders, copy the files that are not there yet, then the later steps.
+#include <cstdlib>
+
+#include "InstallState.h"
+#include "Paths.h"
+#include "Progress.h"
+#include "Texts.h"
+
+namespace vorkal {
+
+namespace {
+
+// Clears TInstallState::Running however the run ends, so a later call can start again.
+class RunningFlag {
+  public:
+    explicit RunningFlag(bool& running) : running_(running) { running_ = true; }
+    ~RunningFlag() { running_ = false; }
+    RunningFlag(const RunningFlag&) = delete;
+    RunningFlag& operator=(const RunningFlag&) = delete;
+
+  private:
+    bool& running_;
+};
+
+// Every run lists the medium afresh, so a run after one that an error ended counts nothing
+// twice.
+void ScanMedium(TInstallState& state, Platform& platform) {
+    state.SourceFolders.clear();
+    state.SourceFiles.clear();
+    state.SourceSizes.clear();
+    state.TotalBytes = 0;
+    ScanSourceFolder(state, platform, "");
+}
+
+void CheckFreeSpace(TInstallState& state, Platform& platform, InstallProgress& progress) {
+    state.FreeBytes = std::llabs(platform.DiskFree(DriveNumber(state.InstallDir)));
+    state.TotalBytes = std::llabs(state.TotalBytes);
+    if (state.FreeBytes == 1 || state.FreeBytes < state.TotalBytes) {
+        progress.ShowNotice(text::kNoFreeSpace, NoticeKind::Information);
+        platform.EndProcess(0);
+    }
+}
+
+void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progress,
+               const ProgressScale& scale) {
+    state.CopiedBytes = 0;
+    for (size_t i = 0; i < state.SourceFiles.size(); ++i) {
+        state.DestPath = JoinPath(state.InstallDir, state.SourceFiles[i]);
+        state.SrcPath = JoinPath(state.SourceDir, state.SourceFiles[i]);
+        state.CopiedBytes += state.SourceSizes[i];
+        progress.UpdateProgress(scale.Position(state.CopiedBytes),
+                                text::kFileCaption + state.SrcPath);
+        progress.PumpEvents();
+        if (!platform.FileExists(state.DestPath)) {
+            // The medium is found from the start folder, wherever the folder chooser has moved
+            // the current folder in the meantime.
+            CopyFileStream(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath);
+        }
+    }
+}
+
+} // namespace
+
+void RunInstall(TInstallState& state, Platform& platform, const std::string& destinationText,
+                InstallProgress& progress) {
+    if (state.Running) {
+        return;
+    }
+    RunningFlag running(state.Running);
+
+    state.WinDirBuf = platform.WindowsDirectory();
+    state.WindowsMajor = static_cast<uint8_t>(platform.Version() & 0xFF);
+    progress.PumpEvents();
+
+    platform.SetCurrentDirectory(state.StartDir);
+    ScanMedium(state, platform);
+
+    state.InstallDir = destinationText;
+    CheckFreeSpace(state, platform, progress);
+    progress.HideNavigation();
+    CreateTargetFolders(state, platform, progress);
+
+    const ProgressScale scale(state.TotalBytes);
+    progress.ShowProgress(scale.Maximum());
+    CopyFiles(state, platform, progress, scale);
+
+    InstallSystemFiles(state, platform);
+    InstallFonts(state, platform);
+    PrepareProgramFiles(state, platform);
+    CreateShortcuts(state, platform);
+    progress.ShowFinished(state.WindowsMajor);
+}
+
+} // namespace vorkal
