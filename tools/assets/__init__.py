@@ -1,0 +1,1 @@
+"""Drawing kit for the setup program's screen pictures and icon."""

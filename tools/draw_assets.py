@@ -1,0 +1,76 @@
+#!/usr/bin/python3
+"""Draws the setup program's pictures and icon into assets/.
+
+Needs Python 3 with Pillow built with raqm (right-to-left shaping) and the Noto Arabic and
+Noto Sans fonts. The generated files are committed; the build does not run this script.
+
+    tools/draw_assets.py                   write assets/*.gif and assets/setup.ico
+    tools/draw_assets.py --preview DIR     also write PNG renders, and copies with the
+                                           hot-spots and control areas outlined
+"""
+import argparse
+import os
+import sys
+
+from PIL import Image, ImageDraw, features
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from assets import screens, style  # noqa: E402
+from assets.check import check_picture  # noqa: E402
+from assets.gifpalette import save_gif, to_gif_image  # noqa: E402
+from assets.layout import CONTROL_AREAS, HOTSPOTS  # noqa: E402
+
+PICTURES = {
+    "welcome": screens.welcome,
+    "destination": screens.destination,
+    "finished": screens.finished,
+    "chooser": screens.chooser,
+    "quit": screens.quit_,
+}
+
+
+def overlay(gif_rgba, name):
+    out = gif_rgba.copy()
+    d = ImageDraw.Draw(out)
+    for x, y, w, h in HOTSPOTS[name].values():
+        d.rectangle([x, y, x + w - 1, y + h - 1], outline=(255, 0, 255, 255))
+    for x, y, w, h in CONTROL_AREAS[name].values():
+        d.rectangle([x, y, x + w - 1, y + h - 1], outline=(0, 200, 0, 255))
+    return out
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--out", default=os.path.join(os.path.dirname(__file__), "..", "assets"))
+    parser.add_argument("--preview", help="folder for PNG renders and hot-spot overlays")
+    parser.add_argument("--only", help="draw only this picture")
+    args = parser.parse_args()
+    if not features.check("raqm"):
+        sys.exit("Pillow lacks raqm: Persian text would not be shaped")
+    if args.preview:
+        os.makedirs(args.preview, exist_ok=True)
+    failed = False
+    for name, draw in PICTURES.items():
+        if args.only and name != args.only:
+            continue
+        pic, exact = draw()
+        gif = to_gif_image(pic.img, style.OUTLINE, exact)
+        path = os.path.join(args.out, name + ".gif")
+        save_gif(gif, path)
+        problems, facts = check_picture(path, name)
+        print(f"{name}.gif: " + ", ".join(f"{k} {v}" for k, v in facts.items()))
+        for problem in problems:
+            print(f"  problem: {problem}")
+        failed = failed or bool(problems)
+        if args.preview:
+            shown = Image.open(path).convert("RGBA")
+            backdrop = Image.new("RGBA", shown.size, (150, 70, 90, 255))
+            backdrop.alpha_composite(shown)
+            backdrop.save(os.path.join(args.preview, name + ".png"))
+            overlay(backdrop, name).save(os.path.join(args.preview, name + "-hotspots.png"))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
