@@ -1,6 +1,8 @@
 // Fonts of the medium's Fonts folder go into the Windows fonts folder and into both registry
 // font tables, under the names FONT.TXT gives or else under their file names.
+#include "DirectorySearch.h"
 #include "InstallState.h"
+#include "Paths.h"
 #include "Registry.h"
 #include "TextFile.h"
 #include "Texts.h"
@@ -10,31 +12,6 @@ namespace vorkal {
 namespace {
 
 constexpr const char* kListName = "FONT.TXT";
-
-std::vector<FindEntry> Entries(Platform& platform, const std::string& pattern) {
-    std::vector<FindEntry> entries;
-    platform.ListDirectory(pattern, entries);
-    return entries;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') {
-            x = static_cast<char>(x - 'a' + 'A');
-        }
-        if (y >= 'a' && y <= 'z') {
-            y = static_cast<char>(y - 'a' + 'A');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
 
 void WriteFontValue(Platform& platform, const char* table, const std::string& name,
                     const std::string& data) {
@@ -47,9 +24,9 @@ void WriteFontValue(Platform& platform, const char* table, const std::string& na
 
 void InstallFonts(TInstallState& state, Platform& platform) {
     state.WinDirBuf = platform.WindowsDirectory();
-    state.TargetDir = state.WinDirBuf + "\\Fonts\\";
+    state.TargetDir = JoinPath(state.WinDirBuf, "Fonts\\");
 
-    const std::string source = state.StartDir + "\\Fonts";
+    const std::string source = JoinPath(state.StartDir, "Fonts");
     if (!platform.DirectoryExists(source)) {
         return;
     }
@@ -57,7 +34,7 @@ void InstallFonts(TInstallState& state, Platform& platform) {
     // Line pairs: the value's data, then its name. Pair k belongs to the k-th font the search
     // returns; with an odd count the last name is empty.
     bool complete = false;
-    const std::string list = source + "\\" + kListName;
+    const std::string list = JoinPath(source, kListName);
     if (platform.FileExists(list)) {
         TextFileReader reader(platform, list);
         state.FontTable.clear();
@@ -73,7 +50,8 @@ void InstallFonts(TInstallState& state, Platform& platform) {
 
     std::vector<std::string> installed;
     state.FontIndex = 0;
-    for (const FindEntry& entry : Entries(platform, source + "\\*.*")) {
+    for (const FindEntry& entry :
+         SearchDirectory(platform, JoinPath(source, "*.*"), kSearchEverything)) {
         if (entry.name == "." || entry.name == ".." || entry.size == 0 ||
             SameName(entry.name, kListName)) {
             continue;
@@ -97,7 +75,7 @@ void InstallFonts(TInstallState& state, Platform& platform) {
 
         // A font already present is not replaced; its registry values are written all the same.
         if (!platform.FileExists(state.DestPath)) {
-            CopyFileStream(platform, source + "\\" + entry.name, state.DestPath);
+            CopyFileStream(platform, JoinPath(source, entry.name), state.DestPath);
         }
         installed.push_back(state.DestPath);
     }

@@ -1,5 +1,6 @@
 // A second start of the setup program after a complete installation starts the product.
 #include "InstallState.h"
+#include "Paths.h"
 #include "Registry.h"
 #include "Texts.h"
 
@@ -8,13 +9,6 @@ namespace vorkal {
 namespace {
 
 constexpr int kShowNormal = 5;
-
-// The folder part of a path with its trailing backslash, as the launched program's working
-// folder.
-std::string FolderOf(const std::string& path) {
-    const size_t end = path.find_last_of("\\:");
-    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
-}
 
 } // namespace
 
@@ -31,7 +25,7 @@ void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
     if (program.empty() || !platform.FileExists(program)) {
         return;
     }
-    platform.ShellExecute(ownerWindow, "open", program, "", FolderOf(program), kShowNormal);
+    platform.ShellExecute(ownerWindow, "open", program, "", FolderPart(program), kShowNormal);
     platform.EndProcess(0);
 }
 

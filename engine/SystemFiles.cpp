@@ -2,7 +2,9 @@
 // there, and those listed in SYSTEM.TXT register themselves.
 #include <exception>
 
+#include "DirectorySearch.h"
 #include "InstallState.h"
+#include "Paths.h"
 #include "TextFile.h"
 
 namespace vorkal {
@@ -10,31 +12,6 @@ namespace vorkal {
 namespace {
 
 constexpr const char* kListName = "SYSTEM.TXT";
-
-std::vector<FindEntry> Entries(Platform& platform, const std::string& pattern) {
-    std::vector<FindEntry> entries;
-    platform.ListDirectory(pattern, entries);
-    return entries;
-}
-
-bool SameName(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z') {
-            x = static_cast<char>(x - 'a' + 'A');
-        }
-        if (y >= 'a' && y <= 'z') {
-            y = static_cast<char>(y - 'a' + 'A');
-        }
-        if (x != y) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // True for a name that stays inside the folder it is joined to: no root, no drive, no stream
 // and no step up. A part made only of dots and spaces other than "." counts as a step up,
@@ -90,26 +67,27 @@ void ReplaceSystemFile(Platform& platform, const std::string& source, const std:
 void InstallSystemFiles(TInstallState& state, Platform& platform) {
     state.WinDirBuf = platform.WindowsDirectory();
     const uint8_t major = static_cast<uint8_t>(platform.Version() & 0xFF);
-    state.TargetDir = state.WinDirBuf + (major <= 4 ? "\\System\\" : "\\System32\\");
+    state.TargetDir = JoinPath(state.WinDirBuf, major <= 4 ? "System\\" : "System32\\");
 
-    const std::string source = state.StartDir + "\\System";
+    const std::string source = JoinPath(state.StartDir, "System");
     if (!platform.DirectoryExists(source)) {
         return;
     }
 
     // SYSTEM.TXT belongs to the medium: a file of that name in the system folder is another
     // program's and stays untouched.
-    for (const FindEntry& entry : Entries(platform, source + "\\*.*")) {
+    for (const FindEntry& entry :
+         SearchDirectory(platform, JoinPath(source, "*.*"), kSearchEverything)) {
         if (entry.name == "." || entry.name == ".." || entry.size == 0 ||
             SameName(entry.name, kListName)) {
             continue;
         }
         state.DestPath = state.TargetDir + entry.name;
-        state.SrcPath = source + "\\" + entry.name;
+        state.SrcPath = JoinPath(source, entry.name);
         ReplaceSystemFile(platform, state.SrcPath, state.TargetDir, state.DestPath);
     }
 
-    const std::string list = source + "\\" + kListName;
+    const std::string list = JoinPath(source, kListName);
     if (!platform.FileExists(list)) {
         return;
     }
