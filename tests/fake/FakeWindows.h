@@ -88,7 +88,7 @@ class FakeWindows : public Platform {
     // ---- Injected conditions ----
     void HoldOpen(const std::string& path); // another program has it open without sharing
     void SetInUse(const std::string& path); // cannot be deleted or replaced (a running program)
-    void FailWritesAfter(char drive, int64_t bytes); // the disk fills after that many bytes
+    void FailWritesAfter(char drive, int64_t bytes); // the disk fills after that; -1 lifts it
     void FailReadsAfter(const std::string& path, int64_t bytes); // reads past that offset fail
     void VanishAfterRead(char drive, int64_t bytes);             // the medium goes away after that
     void RemoveMedium(char drive); // from now on the drive is not ready
