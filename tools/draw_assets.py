@@ -14,11 +14,14 @@ import sys
 
 from PIL import Image, ImageDraw, features
 
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from assets import screens, style  # noqa: E402
 from assets.check import check_picture  # noqa: E402
+from assets.frame import icon_image  # noqa: E402
 from assets.gifpalette import save_gif, to_gif_image  # noqa: E402
+from assets.ico import write_ico  # noqa: E402
 from assets.layout import CONTROL_AREAS, HOTSPOTS  # noqa: E402
 
 PICTURES = {
@@ -69,6 +72,14 @@ def main():
             backdrop.alpha_composite(shown)
             backdrop.save(os.path.join(args.preview, name + ".png"))
             overlay(backdrop, name).save(os.path.join(args.preview, name + "-hotspots.png"))
+    if not args.only:
+        write_ico(os.path.join(args.out, "setup.ico"),
+                  images_32bpp=[icon_image(s) for s in (48, 32, 16)],
+                  images_8bpp=[icon_image(s) for s in (32, 16)],
+                  png_images=[icon_image(256)])
+        if args.preview:
+            for s in (16, 32, 48, 256):
+                icon_image(s).save(os.path.join(args.preview, f"icon-{s}.png"))
     return 1 if failed else 0
 
 

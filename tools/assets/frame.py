@@ -101,43 +101,51 @@ def setup_mark(pic):
     pic.fill(union(tray, arrow), st.NAVY_DEEP)
 
 
-def emblem(pic, cx, cy, r, clip=None, mark_only=False):
+def emblem(pic, cx, cy, r, clip=None):
     """The product's round emblem: a gold ring around a deep teal disc with a faceted V mark
-    and a small diamond spark."""
+    and a small diamond spark. Small sizes get a relatively thicker ring and larger mark."""
     m = pic.masks
     u = r / 50
-    if not mark_only:
-        outer = m.circle(cx, cy, r)
-        if clip is not None:
-            pic.shadow(outer, dy=3, radius=4, opacity=0.5, clip=sub(clip, outer))
-        pic.fill(outer, st.OUTLINE)
-        pic.fill(m.circle(cx, cy, r - 1.2 * u),
-                 pic.vgrad(cy - r, cy + r, [(0, st.GOLD_LIGHT), (0.35, st.GOLD),
-                                            (0.75, st.GOLD_DARK), (1, (200, 150, 60))]))
-        pic.fill(m.circle(cx, cy, r - 5.5 * u), st.OUTLINE)
-        disc = m.circle(cx, cy, r - 6.5 * u)
-        pic.fill(disc, pic.radial(cx - 10 * u, cy - 14 * u, r * 1.25,
-                                  [(0, (72, 170, 182)), (0.35, st.TEAL), (0.7, st.NAVY),
-                                   (1, st.NAVY_DEEP)]))
-    else:
-        disc = m.circle(cx, cy, r)
+    edge = max(1.2 * u, 0.7)
+    ring = max(4.3 * u, 1.3)
+    outer = m.circle(cx, cy, r)
+    if clip is not None:
+        pic.shadow(outer, dy=3, radius=4, opacity=0.5, clip=sub(clip, outer))
+    pic.fill(outer, st.OUTLINE)
+    pic.fill(m.circle(cx, cy, r - edge),
+             pic.vgrad(cy - r, cy + r, [(0, st.GOLD_LIGHT), (0.35, st.GOLD),
+                                        (0.75, st.GOLD_DARK), (1, (200, 150, 60))]))
+    pic.fill(m.circle(cx, cy, r - edge - ring), st.OUTLINE)
+    disc = m.circle(cx, cy, r - 2 * edge - ring)
+    pic.fill(disc, pic.radial(cx - 10 * u, cy - 14 * u, r * 1.25,
+                              [(0, (72, 170, 182)), (0.35, st.TEAL), (0.7, st.NAVY),
+                               (1, st.NAVY_DEEP)]))
+
+    k = u * (1.15 if r < 20 else 1.0)
 
     def p(x, y):
-        return (cx + x * u, cy + y * u)
+        return (cx + x * k, cy + y * k)
 
     # The V: two blades meeting at the bottom, lit from the left.
     left = m.polygon([p(-27, -19), p(-15, -19), p(0, 11), p(0, 27)])
     right = m.polygon([p(15, -19), p(27, -19), p(0, 27), p(0, 11)])
-    pic.shadow(union(left, right), dy=round(2 * u) or 1, radius=2 * u, opacity=0.5,
-               clip=disc)
-    pic.fill(left, pic.vgrad(cy - 19 * u, cy + 27 * u, [(0, st.GOLD_LIGHT), (1, st.GOLD)]))
-    pic.fill(right, pic.vgrad(cy - 19 * u, cy + 27 * u, [(0, st.GOLD), (1, st.GOLD_DARK)]))
+    pic.shadow(union(left, right), dy=max(1, round(2 * u)), radius=max(0.6, 2 * u),
+               opacity=0.5, clip=disc)
+    pic.fill(left, pic.vgrad(cy - 19 * k, cy + 27 * k, [(0, st.GOLD_LIGHT), (1, st.GOLD)]))
+    pic.fill(right, pic.vgrad(cy - 19 * k, cy + 27 * k, [(0, st.GOLD), (1, st.GOLD_DARK)]))
     spark = m.polygon([p(0, -21), p(6.5, -11), p(0, -1), p(-6.5, -11)])
-    pic.fill(spark, pic.vgrad(cy - 21 * u, cy - 1 * u, [(0, st.WHITE), (1, (150, 226, 230))]))
-    if not mark_only:
-        # Glass sheen on the upper half of the disc.
-        sheen = intersect(disc, m.ellipse(cx - 34 * u, cy - 44 * u, cx + 34 * u, cy - 2 * u))
-        pic.fill(sheen, pic.vgrad(cy - 44 * u, cy - 2 * u, [(0, st.WHITE), (1, st.TEAL)]), 0.16)
+    pic.fill(spark, pic.vgrad(cy - 21 * k, cy - 1 * k, [(0, st.WHITE), (1, (150, 226, 230))]))
+    # Glass sheen on the upper half of the disc.
+    sheen = intersect(disc, m.ellipse(cx - 34 * u, cy - 44 * u, cx + 34 * u, cy - 2 * u))
+    pic.fill(sheen, pic.vgrad(cy - 44 * u, cy - 2 * u, [(0, st.WHITE), (1, st.TEAL)]), 0.16)
+
+
+def icon_image(size):
+    """The emblem alone on a transparent square, for the program icon."""
+    pic = Picture(size, size)
+    margin = 0.5 if size <= 16 else size / 32
+    emblem(pic, size / 2, size / 2, size / 2 - margin)
+    return pic.img
 
 
 PRIMARY, SECONDARY, GREYED, EMPTY = "primary", "secondary", "greyed", "empty"

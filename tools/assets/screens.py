@@ -248,3 +248,4 @@ def quit_():
     button(pic, yes, "بله", PRIMARY)
     button(pic, no, "خیر", SECONDARY)
     return pic, (st.CHOOSER_FIELD,)
+
