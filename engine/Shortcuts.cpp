@@ -65,13 +65,20 @@ void CreateShortcuts(TInstallState& state, Platform& platform) {
         explorer.Create(text::kExplorerKey);
         explorer.Close();
 
-        link->Save(UserShellFolder(platform, "Desktop", ShellFolder::Desktop) + "\\" + linkName);
+        // A folder nobody can name gets no link, rather than one at the root of some drive.
+        const std::string desktop = UserShellFolder(platform, "Desktop", ShellFolder::Desktop);
+        if (!desktop.empty()) {
+            link->Save(desktop + "\\" + linkName);
+        }
 
-        const std::string group = UserShellFolder(platform, "Start Menu", ShellFolder::StartMenu) +
-                                  "\\programs\\" + state.GroupName;
-        platform.CreateDirectory(group);
-        if (platform.DirectoryExists(group)) {
-            link->Save(group + "\\" + linkName);
+        const std::string startMenu =
+            UserShellFolder(platform, "Start Menu", ShellFolder::StartMenu);
+        if (!startMenu.empty()) {
+            const std::string group = startMenu + "\\programs\\" + state.GroupName;
+            platform.CreateDirectory(group);
+            if (platform.DirectoryExists(group)) {
+                link->Save(group + "\\" + linkName);
+            }
         }
     } catch (...) {
         failure = std::current_exception();

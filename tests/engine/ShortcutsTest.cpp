@@ -145,6 +145,20 @@ TEST_F(ShortcutsTest, MissingOrEmptyShellFoldersComeFromTheShell) {
     }
 }
 
+// Neither Explorer nor the shell names the folders: no link is made at the root of a drive.
+TEST_F(ShortcutsTest, NoLinkWhereNoFolderIsKnown) {
+    FakeWindows windows;
+    windows.AddDrive('D', FakeWindows::kGiB, FakeWindows::kGiB);
+    windows.AddFolder("C:\\programs");
+
+    CreateShortcuts(state, windows);
+
+    EXPECT_TRUE(windows.SavedLinks().empty());
+    EXPECT_TRUE(windows.Tree("C:\\programs").empty());
+    EXPECT_FALSE(windows.Exists(std::string("C:\\") + kLinkName));
+    EXPECT_EQ(8u, windows.RegValues(RootKey::LocalMachine, kUninstall).size());
+}
+
 TEST_F(ShortcutsTest, UninstallEntryHoldsItsValuesInOrder) {
     CreateShortcuts(state, fake);
 
