@@ -1,0 +1,177 @@
+#include "FakeWindows.h"
+#include "InstallError.h"
+#include "InstallState.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vorkal {
+namespace {
+
+// Notes the size of every read and write, to show the blocks the copy moves.
+class BlockRecorder : public FakeWindows {
+  public:
+    std::vector<size_t> reads;
+    std::vector<size_t> writes;
+
+    std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
+                                           uint32_t& error) override {
+        std::unique_ptr<PlatformFile> file = FakeWindows::OpenFile(path, access, error);
+        if (!file) {
+            return file;
+        }
+        return std::make_unique<Recorded>(std::move(file), *this);
+    }
+
+  private:
+    class Recorded : public PlatformFile {
+      public:
+        Recorded(std::unique_ptr<PlatformFile> file, BlockRecorder& owner)
+            : file_(std::move(file)), owner_(owner) {}
+        int64_t Size() override { return file_->Size(); }
+        size_t Read(void* buffer, size_t count) override {
+            owner_.reads.push_back(count);
+            return file_->Read(buffer, count);
+        }
+        size_t Write(const void* buffer, size_t count) override {
+            owner_.writes.push_back(count);
+            return file_->Write(buffer, count);
+        }
+
+      private:
+        std::unique_ptr<PlatformFile> file_;
+        BlockRecorder& owner_;
+    };
+};
+
+std::string Bytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7919) >> 3);
+    }
+    return bytes;
+}
+
+TEST(CopyFileStreamTest, CopiesEveryByteInBlocksOf61440) {
+    struct Case {
+        size_t size;
+        std::vector<size_t> blocks;
+    } cases[] = {
+        {0, {}},
+        {1, {1}},
+        {61439, {61439}},
+        {61440, {61440}},
+        {61441, {61440, 1}},
+        {150000, {61440, 61440, 27120}},
+    };
+    for (const Case& c : cases) {
+        BlockRecorder windows;
+        windows.AddFile("C:\\src\\a.bin", Bytes(c.size), kAttrReadOnly | kAttrArchive);
+
+        CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin");
+
+        EXPECT_EQ(windows.FileContent("C:\\a.bin"), Bytes(c.size)) << c.size;
+        EXPECT_EQ(windows.reads, c.blocks) << c.size;
+        EXPECT_EQ(windows.writes, c.blocks) << c.size;
+        EXPECT_EQ(windows.Attributes("C:\\a.bin"), kAttrArchive) << c.size;
+    }
+}
+
+TEST(CopyFileStreamTest, ReplacesTheContentOfAnOrdinaryExistingFile) {
+    FakeWindows windows;
+    windows.AddFile("C:\\src\\a.txt", "new");
+    windows.AddFile("C:\\a.txt", "a much longer old content");
+    CopyFileStream(windows, "C:\\src\\a.txt", "C:\\a.txt");
+    EXPECT_EQ(windows.FileContent("C:\\a.txt"), "new");
+}
+
+TEST(CopyFileStreamTest, CopiesAFileBeyondFourGiBWhole) {
+    FakeWindows windows;
+    windows.AddDrive('D', 8 * FakeWindows::kGiB, 0);
+    const int64_t size = 4 * FakeWindows::kGiB + 12345;
+    windows.AddLargeFile("D:\\big.bin", size);
+    CopyFileStream(windows, "D:\\big.bin", "C:\\big.bin");
+    EXPECT_EQ(windows.FileSize("C:\\big.bin"), size);
+    EXPECT_TRUE(windows.IsPatternContent("C:\\big.bin"));
+    EXPECT_EQ(windows.Free('C'), 5 * FakeWindows::kGiB - size);
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(FakeWindows&)> setUp;
+    const char* source;
+    const char* destination;
+    std::string text;
+    bool destinationKept; // an existing destination the copy may not touch
+};
+
+TEST(CopyFileStreamTest, FailuresRaiseTheirTextAndLeaveNoPartialFile) {
+    const FailureCase cases[] = {
+        {"MissingSource", [](FakeWindows&) {}, "D:\\CAB\\missing.txt", "C:\\V\\a.txt",
+         "Cannot open file \"D:\\CAB\\missing.txt\". The system cannot find the file specified.",
+         false},
+        {"SourceHeldOpen", [](FakeWindows& w) { w.HoldOpen("D:\\CAB\\a.txt"); }, "D:\\CAB\\a.txt",
+         "C:\\V\\a.txt",
+         "Cannot open file \"D:\\CAB\\a.txt\". The process cannot access the file because it is "
+         "being used by another process.",
+         false},
+        {"RelativeSourceNamedInFull", [](FakeWindows& w) { w.HoldOpen("D:\\CAB\\a.txt"); },
+         "CAB\\a.txt", "C:\\V\\a.txt",
+         "Cannot open file \"D:\\CAB\\a.txt\". The process cannot access the file because it is "
+         "being used by another process.",
+         false},
+        {"ReadOnlyDestination",
+         [](FakeWindows& w) { w.AddFile("C:\\V\\a.txt", "old", kAttrReadOnly); }, "D:\\CAB\\a.txt",
+         "C:\\V\\a.txt", "Cannot create file \"C:\\V\\a.txt\". Access is denied.", true},
+        {"HiddenDestination", [](FakeWindows& w) { w.AddFile("C:\\V\\a.txt", "old", kAttrHidden); },
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Cannot create file \"C:\\V\\a.txt\". Access is denied.",
+         true},
+        {"DestinationFolderMissing", [](FakeWindows&) {}, "D:\\CAB\\a.txt", "C:\\none\\a.txt",
+         "Cannot create file \"C:\\none\\a.txt\". The system cannot find the path specified.",
+         false},
+        {"ReadFailsPartWay", [](FakeWindows& w) { w.FailReadsAfter("D:\\CAB\\a.txt", 70000); },
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Stream read error", false},
+        {"MediumVanishesPartWay", [](FakeWindows& w) { w.VanishAfterRead('D', 100000); },
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Stream read error", false},
+        {"DiskFullPartWay", [](FakeWindows& w) { w.FailWritesAfter('C', 100000); },
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Stream write error", false},
+        {"DriveTooSmall", [](FakeWindows& w) { w.AddDrive('E', 200000, 1000); }, "D:\\CAB\\a.txt",
+         "E:\\a.txt", "Stream write error", false},
+    };
+    for (const FailureCase& c : cases) {
+        FakeWindows windows;
+        windows.AddDrive('D', 700 << 20, 0);
+        windows.SetCurrentDirectory("D:\\");
+        windows.AddFile("D:\\CAB\\a.txt", Bytes(150000));
+        windows.AddFolder("C:\\V");
+        c.setUp(windows);
+        const int64_t freeBefore = windows.Free('C');
+
+        try {
+            CopyFileStream(windows, c.source, c.destination);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const InstallError& error) {
+            EXPECT_EQ(error.what(), c.text) << c.name;
+        }
+
+        if (c.destinationKept) {
+            EXPECT_EQ(windows.FileContent(c.destination), "old") << c.name;
+        } else {
+            EXPECT_FALSE(windows.Exists(c.destination)) << c.name;
+        }
+        EXPECT_EQ(windows.Free('C'), freeBefore) << c.name;
+    }
+}
+
+TEST(CopyFileStreamTest, ClosesTheSourceWhenTheCopyFails) {
+    FakeWindows windows;
+    windows.AddFile("C:\\src\\a.bin", Bytes(150000));
+    windows.FailWritesAfter('C', 1000);
+    EXPECT_THROW(CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin"), InstallError);
+    uint32_t error = 0;
+    EXPECT_TRUE(windows.OpenFile("C:\\src\\a.bin", FileAccess::ReadExclusive, error));
+}
+
+} // namespace
+} // namespace vorkal
