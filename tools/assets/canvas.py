@@ -25,12 +25,6 @@ class Masks:
         paint(ImageDraw.Draw(hi))
         return hi.reduce(SS)
 
-    def empty(self):
-        return Image.new("L", self.size, 0)
-
-    def full(self):
-        return Image.new("L", self.size, 255)
-
     def rect(self, x0, y0, x1, y1, radius=0):
         box = [x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1]
         r = radius * SS
@@ -68,10 +62,6 @@ class Masks:
                 d.ellipse([x - w / 2, y - w / 2, x + w / 2, y + w / 2], fill=255)
 
         return self._draw(paint)
-
-    def ring(self, cx, cy, r_outer, r_inner):
-        return sub(self.circle(cx, cy, r_outer), self.circle(cx, cy, r_inner))
-
 
 def union(*masks):
     out = masks[0]
@@ -132,9 +122,6 @@ class Picture:
     def vgrad(self, y0, y1, stops):
         """Full-size RGB image shading from stops[0] at y0 to stops[-1] at y1."""
         return ramp_to_rgb(self._ramp(y0, y1, vertical=True), stops)
-
-    def hgrad(self, x0, x1, stops):
-        return ramp_to_rgb(self._ramp(x0, x1, vertical=False), stops)
 
     def radial(self, cx, cy, r, stops):
         """Shading by distance from (cx, cy): stops[0] at the centre, stops[-1] at r and beyond."""

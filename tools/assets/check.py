@@ -50,6 +50,13 @@ def check_picture(path, name):
                   for j in range(y, y + ah))
         if off:
             problems.append(f"{off} pixels differ from {colour} in {(x, y, aw, ah)}")
+    # Where the program draws its labels and bars on the bare panel, nothing may be drawn:
+    # every pixel stays light.
+    for area, (x, y, aw, ah) in CONTROL_AREAS[name].items():
+        dark = sum(_luminance(entries[px[i, j]]) < 200 for i in range(x, x + aw)
+                   for j in range(y, y + ah))
+        if dark:
+            problems.append(f"{dark} dark pixels in the {area} area")
     # Edge pixels next to see-through ones must be dark: no light halo around the shape.
     light_edges = 0
     for j in range(h):
@@ -59,11 +66,15 @@ def check_picture(path, name):
             near = [(i + 1, j), (i - 1, j), (i, j + 1), (i, j - 1)]
             if any(0 <= a < w and 0 <= b < h and px[a, b] == TRANSPARENT_INDEX
                    for a, b in near):
-                r, g, b = entries[px[i, j]]
-                if 0.299 * r + 0.587 * g + 0.114 * b > 110:
+                if _luminance(entries[px[i, j]]) > 110:
                     light_edges += 1
     if light_edges:
         problems.append(f"{light_edges} light pixels on the see-through edge")
     facts = {"entries": len(entries), "visible colours": len(visible),
              "transparent index": im.info.get("transparency")}
     return problems, facts
+
+
+def _luminance(rgb):
+    r, g, b = rgb
+    return 0.299 * r + 0.587 * g + 0.114 * b

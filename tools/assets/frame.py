@@ -151,8 +151,9 @@ def icon_image(size):
 PRIMARY, SECONDARY, GREYED, EMPTY = "primary", "secondary", "greyed", "empty"
 
 
-def button(pic, rect, label, kind, font_px=13):
-    """A drawn push button covering rect (x, y, w, h) exactly."""
+def button(pic, rect, label, kind, font_px=13, arrow=None):
+    """A drawn push button covering rect (x, y, w, h) exactly. arrow "left" puts a chevron
+    at the left end (forward, in right-to-left reading), "right" one at the right end."""
     m = pic.masks
     x, y, w, h = rect
     x0, y0, x1, y1 = x, y, x + w, y + h
@@ -174,12 +175,18 @@ def button(pic, rect, label, kind, font_px=13):
     if kind != GREYED:
         gloss = intersect(body, m.rect(x0 + 1, y0 + 1, x1 - 1, y0 + h * 0.5))
         pic.fill(gloss, st.WHITE, 0.22)
+    cx, cy = x0 + w / 2, y0 + h / 2
+    if arrow:
+        side = -1 if arrow == "left" else 1
+        tip = cx + side * (w / 2 - 8)
+        back = tip - side * 4
+        pic.fill(m.line([(back, cy - 4), (tip, cy), (back, cy + 4)], 2), ink)
+        cx -= side * 4
     if label:
         font = st.sans_bold(font_px)
-        cy = y0 + h / 2
         if kind == GREYED:
-            pic.text((x0 + w / 2, cy + 1), label, font, (240, 242, 246), anchor="mm")
-        pic.text((x0 + w / 2, cy), label, font, ink, anchor="mm")
+            pic.text((cx, cy + 1), label, font, (240, 242, 246), anchor="mm")
+        pic.text((cx, cy), label, font, ink, anchor="mm")
 
 
 def dim(pic):

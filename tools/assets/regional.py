@@ -74,7 +74,7 @@ def formats_window(pic, x0, y0, x1, y1):
     for i in range(2):
         pic.fill(pic.masks.rect(x0 + 8, y0 + 85 + i * 8, x1 - 40 - i * 30, y0 + 89 + i * 8,
                                 radius=2), (206, 212, 222))
-    _badge(pic, x1 - 4, y0 - 2, "۱")
+    _badge(pic, x1 - 4, y0 + 5, "۱")
 
 
 def non_unicode_window(pic, x0, y0, x1, y1):
@@ -87,4 +87,4 @@ def non_unicode_window(pic, x0, y0, x1, y1):
     for i in range(2):
         pic.fill(pic.masks.rect(x0 + 8, y0 + 85 + i * 8, x1 - 30 - i * 40, y0 + 89 + i * 8,
                                 radius=2), (206, 212, 222))
-    _badge(pic, x1 - 4, y0 - 2, "۲")
+    _badge(pic, x1 - 4, y0 + 5, "۲")

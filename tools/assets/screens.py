@@ -1,6 +1,6 @@
 """The five screen pictures."""
 from . import style as st
-from .canvas import sub, text_width, wrap
+from .canvas import sub, wrap
 from .frame import (CONTENT, EMPTY, GREYED, PRIMARY, SECONDARY, WIDTH, button, dim,
                     draw_frame, new_picture)
 from .layout import HOTSPOTS, mirrored, vertical_union
@@ -11,28 +11,13 @@ PREVIOUS_STEP = "مرحله قبل"
 RIGHT = CONTENT[2] - 22  # right margin of right-to-left text in the content panel
 
 
-def paragraph(pic, lines_text, font, fill, right, top, width, leading, align="right"):
-    """Draws right-to-left text wrapped to width, returns the y below the last line."""
+def paragraph(pic, text, font, fill, right, top, width, leading):
+    """Draws right-to-left text wrapped to width, right-aligned; returns the y below it."""
     y = top
-    for line in wrap(font, lines_text, width):
-        if align == "centre":
-            pic.text((right - width / 2, y), line, font, fill, anchor="ma")
-        else:
-            pic.text((right, y), line, font, fill, anchor="ra")
+    for line in wrap(font, text, width):
+        pic.text((right, y), line, font, fill, anchor="ra")
         y += leading
     return y
-
-
-def heading(pic, right, y, s, font=None, fill=st.NAVY, bullet=True):
-    """A heading with a small gold diamond at its right, baseline at y."""
-    font = font or st.sans_bold(15)
-    x = right
-    if bullet:
-        m = pic.masks
-        cy = y - 6
-        pic.fill(m.polygon([(x, cy - 5), (x + 5, cy), (x, cy + 5), (x - 5, cy)]), st.GOLD)
-        x -= 11
-    return pic.text((x, y), s, font, fill, anchor="rs")
 
 
 def welcome():
@@ -71,7 +56,7 @@ def welcome():
     pic.text((WIDTH / 2, 426), "برای ادامه، دکمه «مرحله بعد» را بزنید", st.sans(12),
              st.INK_SOFT, anchor="ms")
 
-    button(pic, spots["Next"], NEXT_STEP, PRIMARY)
+    button(pic, spots["Next"], NEXT_STEP, PRIMARY, arrow="left")
     button(pic, mirrored(spots["Next"]), "", EMPTY)
     return pic, ()
 
@@ -123,8 +108,8 @@ def destination():
 
     previous = vertical_union(spots["Previous"], spots["Next"])
     following = vertical_union(spots["Next"], spots["Previous"])
-    button(pic, previous, PREVIOUS_STEP, SECONDARY)
-    button(pic, following, NEXT_STEP, PRIMARY)
+    button(pic, previous, PREVIOUS_STEP, SECONDARY, arrow="right")
+    button(pic, following, NEXT_STEP, PRIMARY, arrow="left")
     return pic, (st.PATH_BOX,)
 
 
@@ -174,8 +159,9 @@ def modal_backdrop(bottom_labels, bottom_kind):
     pic = new_picture()
     shape = draw_frame(pic, setup_icon=False)
     left, right = (137, 449, 83, 24), (256, 449, 81, 24)
-    button(pic, left, bottom_labels[0], bottom_kind)
-    button(pic, right, bottom_labels[1], bottom_kind)
+    arrows = ("right", "left") if bottom_labels[0] else (None, None)
+    button(pic, left, bottom_labels[0], bottom_kind, arrow=arrows[0])
+    button(pic, right, bottom_labels[1], bottom_kind, arrow=arrows[1])
     dim(pic)
     return pic, shape
 
@@ -247,5 +233,5 @@ def quit_():
     no = vertical_union(spots["No"], spots["Yes"])
     button(pic, yes, "بله", PRIMARY)
     button(pic, no, "خیر", SECONDARY)
-    return pic, (st.CHOOSER_FIELD,)
+    return pic, ()
 

@@ -40,14 +40,6 @@ def naskh(px):
     return _font("NotoNaskhArabic-Regular.ttf", px)
 
 
-def naskh_bold(px):
-    return _font("NotoNaskhArabic-Bold.ttf", px)
-
-
-def kufi_bold(px):
-    return _font("NotoKufiArabic-Bold.ttf", px)
-
-
 def latin(px):
     return _font("NotoSans-Regular.ttf", px)
 
