@@ -1,5 +1,7 @@
 // Fonts of the medium's Fonts folder go into the Windows fonts folder and into both registry
 // font tables, under the names FONT.TXT gives or else under their file names.
+#include <utility>
+
 #include "DirectorySearch.h"
 #include "InstallState.h"
 #include "Paths.h"

@@ -1,7 +1,5 @@
 // Libraries of the medium's System folder go into the Windows system folder, replacing what is
 // there, and those listed in SYSTEM.TXT register themselves.
-#include <exception>
-
 #include "DirectorySearch.h"
 #include "InstallState.h"
 #include "Paths.h"
