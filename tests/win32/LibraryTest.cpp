@@ -1,0 +1,78 @@
+// Loading libraries and calling their self-registration entry point, with the project's own
+// fixture libraries.
+#include <gtest/gtest.h>
+
+#include "TestSupport.h"
+#include "Utf16.h"
+#include "Win32Platform.h"
+
+namespace vorkal {
+namespace {
+
+using test::ScratchFolder;
+
+const wchar_t kTestKey[] = L"Software\\VorkalindexTest";
+
+std::string RegisteredValue() {
+    wchar_t data[1024];
+    DWORD bytes = sizeof(data);
+    if (RegGetValueW(HKEY_CURRENT_USER, kTestKey, L"Registered", RRF_RT_REG_SZ, nullptr, data,
+                     &bytes) != ERROR_SUCCESS)
+        return std::string();
+    return ToUtf8(data);
+}
+
+void ClearRegistered() {
+    RegDeleteKeyValueW(HKEY_CURRENT_USER, kTestKey, L"Registered");
+}
+
+class Win32Library : public ::testing::Test {
+  protected:
+    void SetUp() override { ClearRegistered(); }
+    void TearDown() override { ClearRegistered(); }
+
+    // The fixture library copied into the scratch folder under the given name.
+    std::string Place(const char* fixture, const std::string& name) {
+        const std::string path = scratch_ / name;
+        EXPECT_TRUE(
+            CopyFileW(ToUtf16(test::FixturePath(fixture)).c_str(), ToUtf16(path).c_str(), FALSE));
+        return path;
+    }
+
+    ScratchFolder scratch_;
+    Win32Platform platform_;
+};
+
+TEST_F(Win32Library, SelfRegistrationEntryPointIsCalled) {
+    for (const char* name : {"Component.dll", "کتابخانه.dll"}) {
+        ClearRegistered();
+        const std::string path = Place("selfregister.dll", name);
+        const LibraryHandle library = platform_.LoadLibrary(path);
+        ASSERT_NE(library, 0u) << name;
+        EXPECT_TRUE(platform_.CallExport(library, "DllRegisterServer")) << name;
+        EXPECT_EQ(CompareStringOrdinal(ToUtf16(RegisteredValue()).c_str(), -1,
+                                       ToUtf16(path).c_str(), -1, TRUE),
+                  CSTR_EQUAL)
+            << RegisteredValue();
+        platform_.FreeLibrary(library);
+        EXPECT_EQ(GetModuleHandleW(ToUtf16(path).c_str()), nullptr) << "unloaded";
+    }
+}
+
+TEST_F(Win32Library, LibraryWithoutTheEntryPoint) {
+    const std::string path = Place("noentrypoint.dll", "Plain.dll");
+    const LibraryHandle library = platform_.LoadLibrary(path);
+    ASSERT_NE(library, 0u);
+    EXPECT_FALSE(platform_.CallExport(library, "DllRegisterServer"));
+    EXPECT_EQ(RegisteredValue(), "");
+    platform_.FreeLibrary(library);
+}
+
+TEST_F(Win32Library, MissingOrInvalidLibraryDoesNotLoad) {
+    test::WriteBytes(scratch_ / "NotALibrary.dll", "plain text, no image");
+    EXPECT_EQ(platform_.LoadLibrary(scratch_ / "Missing.dll"), 0u);
+    EXPECT_EQ(platform_.LoadLibrary(scratch_ / "NotALibrary.dll"), 0u);
+}
+
+} // namespace
+} // namespace vorkal

@@ -1,0 +1,150 @@
+// Shell links, the user's shell folders and launching a program, against the real shell.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "InstallError.h"
+#include "TestSupport.h"
+#include "Texts.h"
+#include "Utf16.h"
+#include "Win32Platform.h"
+
+namespace vorkal {
+namespace {
+
+using test::ScratchFolder;
+
+// COM as the program has it: a single-threaded apartment on the calling thread.
+class Win32Shell : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    }
+    void TearDown() override { CoUninitialize(); }
+
+    ScratchFolder scratch_;
+    Win32Platform platform_;
+};
+
+struct LinkContent {
+    std::string target;
+    std::string folder;
+};
+
+// Reads a saved link back through the shell's own link object.
+LinkContent ReadLink(const std::string& linkFile) {
+    LinkContent content;
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link)))) {
+        ADD_FAILURE() << "no shell link object";
+        return content;
+    }
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        EXPECT_TRUE(SUCCEEDED(file->Load(ToUtf16(linkFile).c_str(), STGM_READ))) << linkFile;
+        wchar_t buffer[MAX_PATH] = L"";
+        EXPECT_TRUE(SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH)));
+        content.target = ToUtf8(buffer);
+        buffer[0] = L'\0';
+        EXPECT_TRUE(SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH)));
+        content.folder = ToUtf8(buffer);
+        file->Release();
+    }
+    link->Release();
+    return content;
+}
+
+// The product's link has a Persian file name. Its target is read back exactly; a target whose
+// path leaves the ANSI code page is a known Wine gap: Wine stores the target in ANSI only.
+TEST_F(Win32Shell, LinkUnderAPersianNameReadsBack) {
+    for (const char* folder : {"Vorkalindex", "برنامه"}) {
+        const std::string installDir = scratch_ / folder;
+        test::MakeFolder(installDir);
+        test::WriteBytes(installDir + "\\Vorkalindex.EXE", "program");
+        const std::string linkFile = installDir + "\\" + text::kProductTitle + ".lnk";
+
+        const std::unique_ptr<ShellLink> link = platform_.CreateShellLink();
+        ASSERT_NE(link, nullptr);
+        link->SetPath(installDir + "\\Vorkalindex.EXE");
+        link->SetWorkingDirectory(installDir);
+        EXPECT_TRUE(link->Save(linkFile)) << folder;
+
+        ASSERT_TRUE(platform_.FileExists(linkFile)) << folder;
+        const LinkContent content = ReadLink(linkFile);
+        const bool ansiOnly = std::string(folder) != "Vorkalindex";
+        test::ExpectUnlessWineGap(content.target == installDir + "\\Vorkalindex.EXE",
+                                  ansiOnly && test::RunningOnWine(),
+                                  "link target read back: " + content.target);
+        EXPECT_EQ(content.folder, installDir) << folder;
+    }
+}
+
+TEST_F(Win32Shell, SavingAgainOverwritesTheLink) {
+    const std::string linkFile = scratch_ / "Vorkalindex.lnk";
+    for (const char* folder : {"First", "Second"}) {
+        const std::string installDir = scratch_ / folder;
+        test::MakeFolder(installDir);
+        test::WriteBytes(installDir + "\\Vorkalindex.EXE", "program");
+        const std::unique_ptr<ShellLink> link = platform_.CreateShellLink();
+        link->SetPath(installDir + "\\Vorkalindex.EXE");
+        link->SetWorkingDirectory(installDir);
+        EXPECT_TRUE(link->Save(linkFile));
+        EXPECT_EQ(ReadLink(linkFile).folder, installDir);
+    }
+}
+
+TEST_F(Win32Shell, SavingIntoAMissingFolderFails) {
+    const std::unique_ptr<ShellLink> link = platform_.CreateShellLink();
+    link->SetPath(scratch_ / "Vorkalindex.EXE");
+    link->SetWorkingDirectory(scratch_.Path());
+    EXPECT_FALSE(link->Save(scratch_ / "missing\\Vorkalindex.lnk"));
+}
+
+// Without COM on the thread the object cannot be created; the error carries the system's text
+// for the result code, or the code itself.
+TEST(Win32ShellWithoutCom, CreatingTheLinkThrowsTheComError) {
+    std::string text;
+    bool thrown = false;
+    std::thread([&] {
+        try {
+            Win32Platform().CreateShellLink();
+        } catch (const InstallError& error) {
+            thrown = true;
+            text = error.what();
+        }
+    }).join();
+    ASSERT_TRUE(thrown);
+    const std::string system =
+        Win32Platform().SystemMessage(static_cast<uint32_t>(CO_E_NOTINITIALIZED));
+    EXPECT_EQ(text, system.empty() ? "OLE error 800401F0" : system);
+}
+
+TEST_F(Win32Shell, UserShellFoldersExist) {
+    for (const ShellFolder folder : {ShellFolder::Desktop, ShellFolder::StartMenu}) {
+        const std::string path = platform_.ShellFolderPath(folder);
+        EXPECT_FALSE(path.empty());
+        EXPECT_TRUE(platform_.DirectoryExists(path)) << path;
+    }
+}
+
+TEST_F(Win32Shell, LaunchedProgramStartsInTheGivenFolder) {
+    const std::string program = scratch_ / "bin\\Vorkalindex.EXE";
+    const std::string workFolder = scratch_ / "وركاليندكس";
+    test::MakeFolder(scratch_ / "bin");
+    test::MakeFolder(workFolder);
+    ASSERT_TRUE(CopyFileW(ToUtf16(test::FixturePath("recordfolder.exe")).c_str(),
+                          ToUtf16(program).c_str(), FALSE));
+
+    platform_.ShellExecute(0, "open", program, "", workFolder, SW_SHOW);
+
+    const std::string record = scratch_ / "bin\\folder.txt";
+    ASSERT_TRUE(test::WaitFor([&] { return platform_.FileExists(record); }, 30000))
+        << "the program left no record";
+    EXPECT_EQ(test::ReadBytes(record), workFolder);
+    // The program may still be ending; the scratch folder is removed only after it has.
+    test::WaitFor([&] { return platform_.DeleteFile(program); }, 10000);
+}
+
+} // namespace
+} // namespace vorkal

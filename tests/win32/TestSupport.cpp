@@ -1,0 +1,130 @@
+#include "TestSupport.h"
+
+#include <cstdio>
+
+#include <gtest/gtest.h>
+
+#include "Utf16.h"
+#include "Win32Platform.h"
+
+namespace vorkal::test {
+
+namespace {
+
+// Removes a folder tree given in its "\\?\" form, whatever the attributes of its entries.
+void RemoveTree(const std::wstring& folder) {
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileW((folder + L"\\*").c_str(), &data);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            const std::wstring name = data.cFileName;
+            if (name == L"." || name == L"..")
+                continue;
+            const std::wstring child = folder + L"\\" + name;
+            SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileW(child.c_str());
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    }
+    RemoveDirectoryW(folder.c_str());
+}
+
+} // namespace
+
+ScratchFolder::ScratchFolder() {
+    static unsigned counter = 0;
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    wchar_t name[64];
+    swprintf(name, 64, L"vorkal-test-%lu-%u-%llu", GetCurrentProcessId(), ++counter,
+             static_cast<unsigned long long>(GetTickCount64()));
+    std::wstring folder = temp;
+    if (!folder.empty() && folder.back() == L'\\')
+        folder.pop_back();
+    path_ = ToUtf8(folder + L"\\" + name);
+    MakeFolder(path_);
+}
+
+ScratchFolder::~ScratchFolder() {
+    RemoveTree(L"\\\\?\\" + ToUtf16(path_));
+}
+
+void MakeFolder(const std::string& path) {
+    EXPECT_TRUE(CreateDirectoryW(FileSystemPath(path).c_str(), nullptr)) << path;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    const HANDLE file = CreateFileW(FileSystemPath(path).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << path;
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+    EXPECT_EQ(written, bytes.size());
+    CloseHandle(file);
+}
+
+std::string ReadBytes(const std::string& path) {
+    const HANDLE file = CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot read " << path;
+        return std::string();
+    }
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+void SetAttributes(const std::string& path, DWORD attributes) {
+    EXPECT_TRUE(SetFileAttributesW(FileSystemPath(path).c_str(), attributes)) << path;
+}
+
+std::string FixturePath(const std::string& fileName) {
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring folder(self, length);
+    folder.erase(folder.find_last_of(L'\\'));
+    return ToUtf8(folder) + "\\" + fileName;
+}
+
+HeldFile::HeldFile(const std::string& path, DWORD shareMode)
+    : handle_(CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, shareMode, nullptr,
+                          OPEN_EXISTING, 0, nullptr)) {
+    EXPECT_TRUE(IsOpen()) << path;
+}
+
+HeldFile::~HeldFile() {
+    if (IsOpen())
+        CloseHandle(handle_);
+}
+
+bool RunningOnWine() {
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
+
+bool RunningOnWineAsRoot() {
+    wchar_t name[256];
+    DWORD length = 256;
+    return RunningOnWine() && GetUserNameW(name, &length) && std::wstring(name) == L"root";
+}
+
+void ExpectUnlessWineGap(bool holds, bool gapHere, const std::string& what) {
+    if (!gapHere) {
+        EXPECT_TRUE(holds) << what;
+    } else if (holds) {
+        ADD_FAILURE() << "Wine now does this; remove the gap mark: " << what;
+    } else {
+        std::printf("[ KNOWN WINE GAP ] %s\n", what.c_str());
+        ::testing::Test::RecordProperty("wine_gap", what);
+    }
+}
+
+} // namespace vorkal::test

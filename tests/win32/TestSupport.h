@@ -1,0 +1,72 @@
+// Scratch folders, small file helpers and Wine awareness for the tests against the real
+// system. The file helpers call Windows directly, so a fault of the platform layer cannot hide
+// in its own set-up.
+#pragma once
+
+#include <string>
+
+#include "Win32Api.h"
+
+namespace vorkal::test {
+
+// A fresh folder under the user's temporary folder, removed with all it holds at the end.
+class ScratchFolder {
+  public:
+    ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ~ScratchFolder();
+
+    const std::string& Path() const { return path_; } // full path, no trailing backslash
+    std::string operator/(const std::string& name) const { return path_ + "\\" + name; }
+
+  private:
+    std::string path_;
+};
+
+void MakeFolder(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+void SetAttributes(const std::string& path, DWORD attributes);
+
+// A file of this program's build, found beside the test executable.
+std::string FixturePath(const std::string& fileName);
+
+// Polls until the condition holds or the time is up.
+template <typename Condition> bool WaitFor(Condition condition, DWORD milliseconds) {
+    const ULONGLONG end = GetTickCount64() + milliseconds;
+    while (!condition()) {
+        if (GetTickCount64() >= end)
+            return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+// A file held open through a handle of its own, as another program holds it.
+class HeldFile {
+  public:
+    HeldFile(const std::string& path, DWORD shareMode);
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    ~HeldFile();
+    bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+  private:
+    HANDLE handle_;
+};
+
+bool RunningOnWine();
+// Wine run by the Unix superuser, for whom the Unix permissions behind read-only files do not
+// hold.
+bool RunningOnWineAsRoot();
+
+// A behaviour Windows has and Wine, here, is known to lack (gapHere). Where there is no gap it
+// must hold. Where there is, it is expected not to hold and is reported as a known Wine gap;
+// should it hold after all, the test fails so that the mark is taken away.
+void ExpectUnlessWineGap(bool holds, bool gapHere, const std::string& what);
+inline void ExpectUnlessWineGap(bool holds, const std::string& what) {
+    ExpectUnlessWineGap(holds, RunningOnWine(), what);
+}
+
+} // namespace vorkal::test

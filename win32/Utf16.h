@@ -1,0 +1,12 @@
+// UTF-8, the strings of the program, and UTF-16, the strings of the W functions.
+#pragma once
+
+#include <string>
+
+namespace vorkal {
+
+std::wstring ToUtf16(const std::string& utf8);
+std::string ToUtf8(const std::wstring& utf16);
+std::string ToUtf8(const wchar_t* utf16); // up to the terminating zero
+
+} // namespace vorkal

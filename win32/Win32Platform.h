@@ -1,0 +1,61 @@
+// The real Windows behind vorkal::Platform: W functions only, UTF-8 strings converted at each
+// call. Absolute paths too long for the plain calls are handed to the file functions in their
+// "\\?\" form, so deep product trees can be installed.
+#pragma once
+
+#include <string>
+
+#include "Platform.h"
+
+namespace vorkal {
+
+class Win32Platform : public Platform {
+  public:
+    std::string WindowsDirectory() override;
+    uint32_t Version() override;
+
+    std::string CurrentDirectory() override;
+    bool SetCurrentDirectory(const std::string& path) override;
+    std::string FullPath(const std::string& path) override;
+
+    bool ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) override;
+    bool FileExists(const std::string& path) override;
+    bool DirectoryExists(const std::string& path) override;
+    bool CreateDirectory(const std::string& path) override;
+    bool DeleteFile(const std::string& path) override;
+    bool MoveFile(const std::string& from, const std::string& to, bool replace) override;
+
+    std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
+                                           uint32_t& error) override;
+    std::string SystemMessage(uint32_t error) override;
+
+    int64_t DiskFree(uint8_t drive) override;
+    int64_t DiskSize(uint8_t drive) override;
+
+    bool RegCreateKey(RootKey root, const std::string& path, RegHandle& key) override;
+    bool RegOpenKey(RootKey root, const std::string& path, bool readOnly, RegHandle& key) override;
+    bool RegSetString(RegHandle key, const std::string& name, const std::string& value) override;
+    bool RegSetDword(RegHandle key, const std::string& name, uint32_t value) override;
+    RegRead RegQueryString(RegHandle key, const std::string& name, std::string& value) override;
+    void RegCloseKey(RegHandle key) override;
+
+    LibraryHandle LoadLibrary(const std::string& path) override;
+    bool CallExport(LibraryHandle library, const std::string& name) override;
+    void FreeLibrary(LibraryHandle library) override;
+
+    std::unique_ptr<ShellLink> CreateShellLink() override;
+    std::string ShellFolderPath(ShellFolder folder) override;
+    void ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
+                      const std::string& parameters, const std::string& folder, int show) override;
+
+    bool AddFontResource(const std::string& path) override;
+    void BroadcastFontChange() override;
+
+    [[noreturn]] void EndProcess(unsigned code) override;
+};
+
+// The form of a path to hand to the file functions: the path itself, or, when its full form is
+// too long for them, "\\?\" followed by the normalised full path.
+std::wstring FileSystemPath(const std::string& path);
+
+} // namespace vorkal
