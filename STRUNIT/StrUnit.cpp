@@ -34,9 +34,8 @@ std::string StrStuff(const std::string& s, size_t pos, size_t count, const std::
     if (count > 0 && pos <= shortened.size()) {
         shortened.erase(pos - 1, count);
     }
-    const std::string tail = shortened.size() < pos
-                                 ? std::string()
-                                 : StrMid(shortened, pos, shortened.size() - pos + 1);
+    const std::string tail =
+        shortened.size() < pos ? std::string() : StrMid(shortened, pos, shortened.size() - pos + 1);
     return StrLeft(shortened, pos - 1) + insert + tail;
 }
 

@@ -10,8 +10,8 @@
 #include <chrono>
 #include <cstdio>
 
-#include "InstallState.h"
 #include "InstallError.h"
+#include "InstallState.h"
 #include "Utf16.h"
 #include "Win32Platform.h"
 

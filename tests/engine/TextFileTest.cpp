@@ -1,5 +1,5 @@
-#include "CodePage1256.h"
 #include "TextFile.h"
+#include "CodePage1256.h"
 
 #include <gtest/gtest.h>
 
@@ -20,22 +20,22 @@ TEST_P(ParseTextLinesTest, SplitsByTheReadingRules) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseTextLinesTest,
-    ::testing::Values(
-        LinesCase{"Empty", "", {}},
-        LinesCase{"LfEndings", "a\nb\n", {"a", "b"}},
-        LinesCase{"CrLfEndings", "a\r\nb\r\n", {"a", "b"}},
-        LinesCase{"LastLineWithoutEnding", "a\r\nb", {"a", "b"}},
-        LinesCase{"LoneCrDropped", "a\rb\rc", {"abc"}},
-        LinesCase{"EmptyLinesKept", "\n\na\n", {"", "", "a"}},
-        LinesCase{"CtrlZAtLineStartEnds", "a\n\x1a"
-                                          "b\n",
-                  {"a"}},
-        LinesCase{"CtrlZInsideLineKept", "a\x1a"
-                                         "b\nc",
-                  {"a\x1a"
-                   "b",
-                   "c"}},
-        LinesCase{"Persian", "\xe6\xd1\xdf\r\n", {"\xd9\x88\xd8\xb1\xd9\x83"}}),
+    ::testing::Values(LinesCase{"Empty", "", {}}, LinesCase{"LfEndings", "a\nb\n", {"a", "b"}},
+                      LinesCase{"CrLfEndings", "a\r\nb\r\n", {"a", "b"}},
+                      LinesCase{"LastLineWithoutEnding", "a\r\nb", {"a", "b"}},
+                      LinesCase{"LoneCrDropped", "a\rb\rc", {"abc"}},
+                      LinesCase{"EmptyLinesKept", "\n\na\n", {"", "", "a"}},
+                      LinesCase{"CtrlZAtLineStartEnds",
+                                "a\n\x1a"
+                                "b\n",
+                                {"a"}},
+                      LinesCase{"CtrlZInsideLineKept",
+                                "a\x1a"
+                                "b\nc",
+                                {"a\x1a"
+                                 "b",
+                                 "c"}},
+                      LinesCase{"Persian", "\xe6\xd1\xdf\r\n", {"\xd9\x88\xd8\xb1\xd9\x83"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFileTest, ALongLineHasNoLimit) {
@@ -57,9 +57,9 @@ TEST(CodePage1256Test, EveryByteRoundTrips) {
 TEST(CodePage1256Test, UnmappableAndMalformedBecomeQuestionMarks) {
     EXPECT_EQ(Utf8ToCp1256("a\xe4\xb8\xad"
                            "b"),
-              "a?b");                      // a CJK character
-    EXPECT_EQ(Utf8ToCp1256("\xff"), "?");  // not UTF-8 at all
-    EXPECT_EQ(Utf8ToCp1256("\xd9"), "?");  // cut sequence
+              "a?b");                     // a CJK character
+    EXPECT_EQ(Utf8ToCp1256("\xff"), "?"); // not UTF-8 at all
+    EXPECT_EQ(Utf8ToCp1256("\xd9"), "?"); // cut sequence
 }
 
 TEST(TextFileTest, InOutErrorTexts) {

@@ -11,12 +11,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vorkal::FakeWindows windows;
-    windows.AddFile("D:\\Fonts\\FONT.TXT", std::string(reinterpret_cast<const char*>(data), size));
+    windows.AddFile("C:\\medium\\Fonts\\FONT.TXT",
+                    std::string(reinterpret_cast<const char*>(data), size));
     for (const char* font : {"a.ttf", "b.ttf", "c.ttf"}) {
-        windows.AddFile(std::string("D:\\Fonts\\") + font, "font");
+        windows.AddFile(std::string("C:\\medium\\Fonts\\") + font, "font");
     }
     vorkal::TInstallState state;
-    state.StartDir = "D:";
+    state.StartDir = "C:\\medium";
     vorkal::InstallFonts(state, windows);
 
     for (const char* font : {"a.ttf", "b.ttf", "c.ttf"}) {

@@ -25,9 +25,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StuffCase{"C:\\Vorkalindex", 4, 11, "", "C:\\"},
                       StuffCase{"D:\\Apps\\Vorkalindex", 9, 11, "", "D:\\Apps\\"},
                       StuffCase{"abc", 2, 0, "X", "aXbc"},
-                      StuffCase{"abc", 5, 0, "X", "abcX"},   // appended, never padded
-                      StuffCase{"abc", 5, 2, "", "abc"},     // delete beyond the end
-                      StuffCase{"abc", 2, 10, "Y", "aY"},    // delete stops at the end
+                      StuffCase{"abc", 5, 0, "X", "abcX"}, // appended, never padded
+                      StuffCase{"abc", 5, 2, "", "abc"},   // delete beyond the end
+                      StuffCase{"abc", 2, 10, "Y", "aY"},  // delete stops at the end
                       StuffCase{"abc", 1, 1, "", "bc"}, StuffCase{"", 1, 0, "X", ""},
                       StuffCase{"abc", 0, 1, "X", ""}));
 

@@ -17,9 +17,9 @@ extern "C" __declspec(dllexport) HRESULT STDAPICALLTYPE DllRegisterServer() {
     wchar_t path[MAX_PATH];
     const DWORD length = GetModuleFileNameW(self, path, MAX_PATH);
     HKEY key;
-    if (length == 0 || RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VorkalindexSample", 0,
-                                       nullptr, 0, KEY_SET_VALUE, nullptr, &key,
-                                       nullptr) != ERROR_SUCCESS) {
+    if (length == 0 ||
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\VorkalindexSample", 0, nullptr, 0,
+                        KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         return E_FAIL;
     }
     RegSetValueExW(key, L"Registered", 0, REG_SZ, reinterpret_cast<const BYTE*>(path),
