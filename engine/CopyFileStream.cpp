@@ -1,5 +1,7 @@
-// A plain byte copy of one file through one buffer of at most 61440 bytes, reused for every
-// block of the file.
+// A plain byte copy of one file. Its cost: one buffer of min(size, 61440) bytes allocated once
+// and reused for every block, and one read and one write call per block of 61440 bytes. Nothing
+// else grows with the file, so memory stays flat for files of any size, and a run's time is the
+// time of its reads and writes.
 #include <algorithm>
 #include <vector>
 
