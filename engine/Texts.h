@@ -51,6 +51,7 @@ inline constexpr const char* kWriteError = "Stream write error";
 inline constexpr const char* kSetDataFailed = "Failed to set data for '%s'";
 inline constexpr const char* kInvalidDataType = "Invalid data type for '%s'";
 inline constexpr const char* kGaugeRange = "Value must be between %d and %d";
+inline constexpr const char* kIoError = "I/O error %d";
 inline constexpr const char* kInterfaceNotSupported = "Interface not supported";
 inline constexpr const char* kOleError = "OLE error %08X"; // a result code without system text
 

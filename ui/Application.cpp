@@ -1,0 +1,94 @@
+#include "Application.h"
+
+#include "ErrorText.h"
+#include "SkinnedForm.h"
+#include "Utf16.h"
+#include "resource.h"
+
+namespace vorkal::ui {
+
+Application App;
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"VorkalindexSetupApplication";
+
+} // namespace
+
+void Application::Initialize(HINSTANCE instance, Platform& platform, const std::string& title) {
+    instance_ = instance;
+    platform_ = &platform;
+    title_ = ToUtf16(title);
+    // Drives without a medium fail quietly instead of asking for one.
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_SETUP));
+    windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
+    windowClass.lpszClassName = kClassName;
+    RegisterClassExW(&windowClass);
+    // A window of no size: it is never seen, only its taskbar button is.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
+    const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    handle_ = CreateWindowExW(0, kClassName, title_.c_str(),
+                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                              x, y, 0, 0, nullptr, nullptr, instance, nullptr);
+}
+
+void Application::Run(SkinnedForm& mainForm) {
+    ShowWindow(handle_, SW_SHOWNOACTIVATE);
+    mainForm.Show();
+    SetForegroundWindow(mainForm.Handle());
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    Terminate();
+}
+
+void Application::ProcessMessages() {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            return;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+void Application::Terminate() {
+    platform_->EndProcess(0);
+}
+
+void Application::ShowException(const std::string& message) {
+    MessageBoxW(GetActiveWindow(), ToUtf16(ErrorBoxText(message)).c_str(), title_.c_str(),
+                MB_OK | MB_ICONERROR);
+}
+
+LRESULT CALLBACK Application::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ACTIVATE:
+        // The taskbar button activates this window; the screen in front takes over.
+        if (LOWORD(wParam) != WA_INACTIVE && App.activeForm_ != nullptr &&
+            IsWindowVisible(App.activeForm_) && IsWindowEnabled(App.activeForm_)) {
+            SetActiveWindow(App.activeForm_);
+        }
+        return 0;
+    case WM_CLOSE:
+        // Closing from the taskbar is a close request of the screen in front.
+        if (App.activeForm_ != nullptr && IsWindowEnabled(App.activeForm_)) {
+            PostMessageW(App.activeForm_, WM_CLOSE, 0, 0);
+        }
+        return 0;
+    default:
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+} // namespace vorkal::ui

@@ -1,0 +1,64 @@
+// The application object of the wizard: its title and taskbar button, the platform it works
+// through, the event loop, and the error box for errors that leave an event handler.
+#pragma once
+
+#include <exception>
+#include <string>
+
+#include "InstallError.h"
+#include "Platform.h"
+#include "Win32Api.h"
+
+namespace vorkal::ui {
+
+class SkinnedForm;
+
+class Application {
+  public:
+    // Creates the window that carries the taskbar button with the title and owns every screen.
+    void Initialize(HINSTANCE instance, Platform& platform, const std::string& title);
+
+    HINSTANCE Instance() const { return instance_; }
+    Platform& GetPlatform() const { return *platform_; }
+    HWND Handle() const { return handle_; }
+    const std::wstring& Title() const { return title_; }
+
+    // Shows the main screen and processes messages until the program ends; then the process
+    // ends with exit code 0.
+    void Run(SkinnedForm& mainForm);
+    // Processes every pending message, then returns.
+    void ProcessMessages();
+    // Ends the process at once with exit code 0.
+    void Terminate();
+
+    // The error box: application title, error icon, one OK, the text with a full stop.
+    void ShowException(const std::string& message);
+
+    // Runs action; an error that leaves it is shown in the error box and goes no further, so
+    // the event loop carries on.
+    template <class Action> void Guarded(Action&& action) {
+        try {
+            action();
+        } catch (const InstallError& error) {
+            ShowException(error.what());
+        } catch (const std::exception& error) {
+            ShowException(error.what());
+        }
+    }
+
+    // The screen that last became active: activating the taskbar button activates it again.
+    void SetActiveForm(HWND form) { activeForm_ = form; }
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    HINSTANCE instance_ = nullptr;
+    Platform* platform_ = nullptr;
+    HWND handle_ = nullptr;
+    HWND activeForm_ = nullptr;
+    std::wstring title_;
+};
+
+extern Application App;
+
+} // namespace vorkal::ui

@@ -1,0 +1,42 @@
+// A standard control of the system (combo box, list box) inside a screen. Its messages pass
+// through here first, so that its key presses reach the screen's key handler, and errors of the
+// handlers it runs show in the application's error box.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "Controls.h"
+#include "HotSpots.h"
+#include "Win32Api.h"
+
+namespace vorkal::ui {
+
+class ChildControl {
+  public:
+    virtual ~ChildControl() = default;
+    HWND Handle() const { return handle_; }
+
+    // Key presses (WM_CHAR) the control does not use itself.
+    std::function<void(int)> onKeyPress;
+    // Tab: the screen moves the focus to its next control.
+    std::function<void()> onTab;
+
+  protected:
+    ChildControl() = default;
+    void CreateChild(HWND parent, const wchar_t* className, DWORD exStyle, DWORD style,
+                     const Rect& bounds, int id, const FontSpec& font);
+    // Handles a message first; true when it needs no further handling.
+    virtual bool Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    LRESULT CallOriginal(UINT message, WPARAM wParam, LPARAM lParam);
+
+    HWND handle_ = nullptr;
+
+  private:
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    WNDPROC original_ = nullptr;
+    std::unique_ptr<Font> font_;
+};
+
+} // namespace vorkal::ui

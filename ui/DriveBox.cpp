@@ -1,0 +1,136 @@
+#include "DriveBox.h"
+
+#include <cwctype>
+
+#include "Utf16.h"
+
+namespace vorkal::ui {
+
+namespace {
+
+constexpr int kIconSize = 16;
+
+// The drive's own icon where asking for it cannot wait for a medium; a generic one elsewhere.
+HICON DriveIcon(const std::wstring& root, UINT type) {
+    SHFILEINFOW info = {};
+    UINT flags = SHGFI_ICON | SHGFI_SMALLICON;
+    if (type != DRIVE_FIXED) {
+        flags |= SHGFI_USEFILEATTRIBUTES;
+    }
+    SHGetFileInfoW(root.c_str(), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags);
+    return info.hIcon;
+}
+
+} // namespace
+
+DriveBox::~DriveBox() {
+    for (const Entry& entry : drives_) {
+        if (entry.icon != nullptr) {
+            DestroyIcon(entry.icon);
+        }
+    }
+}
+
+void DriveBox::Create(HWND parent, int id, const Rect& bounds) {
+    // The drop-down list hangs below the box.
+    Rect dropped = bounds;
+    dropped.height += 160;
+    CreateChild(parent, L"COMBOBOX", 0, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL, dropped,
+                id, kSansSerif13);
+    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), bounds.height - 6);
+    SendMessageW(handle_, CB_SETITEMHEIGHT, 0, 17);
+
+    const DWORD mask = GetLogicalDrives();
+    for (int i = 0; i < 26; ++i) {
+        if ((mask & (1u << i)) == 0) {
+            continue;
+        }
+        const wchar_t letter = static_cast<wchar_t>(L'A' + i);
+        const std::wstring root = {letter, L':', L'\\'};
+        const UINT type = GetDriveTypeW(root.c_str());
+        std::wstring text = {letter, L':'};
+        if (type == DRIVE_FIXED) {
+            wchar_t volume[MAX_PATH + 1] = L"";
+            if (GetVolumeInformationW(root.c_str(), volume, MAX_PATH + 1, nullptr, nullptr, nullptr,
+                                      nullptr, 0) &&
+                volume[0] != L'\0') {
+                text += L" [" + std::wstring(volume) + L"]";
+            }
+        }
+        drives_.push_back({letter, text, DriveIcon(root, type)});
+        SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+}
+
+wchar_t DriveBox::Drive() const {
+    return chosen_;
+}
+
+void DriveBox::ShowDriveOf(const std::string& folder) {
+    const auto letter =
+        static_cast<wchar_t>(folder.empty() ? 0 : std::towupper(static_cast<wchar_t>(folder[0])));
+    for (size_t i = 0; i < drives_.size(); ++i) {
+        if (drives_[i].letter == letter) {
+            SendMessageW(handle_, CB_SETCURSEL, i, 0);
+            chosen_ = letter;
+        }
+    }
+}
+
+void DriveBox::Choose() {
+    const LRESULT index = SendMessageW(handle_, CB_GETCURSEL, 0, 0);
+    if (index < 0 || static_cast<size_t>(index) >= drives_.size()) {
+        return;
+    }
+    const wchar_t letter = drives_[static_cast<size_t>(index)].letter;
+    if (letter != chosen_) {
+        chosen_ = letter;
+        if (onChange) {
+            onChange(letter);
+        }
+    }
+}
+
+void DriveBox::Command(WORD code) {
+    // Moving through the closed box chooses at once; in the open list only closing it does.
+    if (code == CBN_CLOSEUP ||
+        (code == CBN_SELCHANGE && !SendMessageW(handle_, CB_GETDROPPEDSTATE, 0, 0))) {
+        Choose();
+    }
+}
+
+bool DriveBox::Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    // Esc that closes the open list closes nothing else.
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE) {
+        swallowEscape_ = SendMessageW(handle_, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    } else if (message == WM_CHAR && wParam == VK_ESCAPE && swallowEscape_) {
+        swallowEscape_ = false;
+        return true;
+    }
+    return ChildControl::Filter(message, wParam, lParam, result);
+}
+
+void DriveBox::DrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= drives_.size()) {
+        return;
+    }
+    const Entry& entry = drives_[item.itemID];
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - kIconSize) / 2;
+    if (entry.icon != nullptr) {
+        DrawIconEx(item.hDC, item.rcItem.left + 2, top, entry.icon, kIconSize, kIconSize, 0,
+                   nullptr, DI_NORMAL);
+    }
+    RECT text = item.rcItem;
+    text.left += kIconSize + 6;
+    SetBkMode(item.hDC, TRANSPARENT);
+    SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    DrawTextW(item.hDC, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if ((item.itemState & ODS_FOCUS) != 0 && (item.itemState & ODS_COMBOBOXEDIT) != 0) {
+        DrawFocusRect(item.hDC, &item.rcItem);
+    }
+}
+
+} // namespace vorkal::ui

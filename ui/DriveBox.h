@@ -1,0 +1,45 @@
+// The drive box of the folder chooser: a drop-down list of the drives, letters in upper case.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ChildControl.h"
+
+namespace vorkal::ui {
+
+class DriveBox : public ChildControl {
+  public:
+    ~DriveBox() override;
+    void Create(HWND parent, int id, const Rect& bounds);
+
+    // The chosen drive letter, in upper case.
+    wchar_t Drive() const;
+    // Shows the drive of a folder, without raising the change event.
+    void ShowDriveOf(const std::string& folder);
+
+    // The user chose another drive.
+    std::function<void(wchar_t)> onChange;
+
+    // Notifications and drawing, passed on by the screen.
+    void Command(WORD code);
+    void DrawItem(const DRAWITEMSTRUCT& item);
+
+  protected:
+    bool Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  private:
+    struct Entry {
+        wchar_t letter;
+        std::wstring text;
+        HICON icon;
+    };
+    void Choose();
+
+    std::vector<Entry> drives_;
+    wchar_t chosen_ = 0;
+    bool swallowEscape_ = false;
+};
+
+} // namespace vorkal::ui

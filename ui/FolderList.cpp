@@ -1,0 +1,150 @@
+#include "FolderList.h"
+
+#include <cstdio>
+
+#include "Application.h"
+#include "InstallError.h"
+#include "Texts.h"
+#include "Utf16.h"
+
+namespace vorkal::ui {
+
+namespace {
+
+constexpr int kIconSize = 16;
+constexpr int kIndent = 10;
+constexpr int kItemHeight = 17;
+
+HICON FolderIcon(bool open) {
+    SHFILEINFOW info = {};
+    SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                   SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
+                       (open ? SHGFI_OPENICON : 0u));
+    return info.hIcon;
+}
+
+std::string CurrentFolder() {
+    wchar_t buffer[MAX_PATH];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
+    if (length == 0 || length >= MAX_PATH) {
+        std::wstring large(length, L'\0');
+        const DWORD copied = GetCurrentDirectoryW(length, large.data());
+        large.resize(copied);
+        return ToUtf8(large);
+    }
+    return ToUtf8(std::wstring(buffer, length));
+}
+
+} // namespace
+
+FolderList::~FolderList() {
+    if (closedIcon_ != nullptr) {
+        DestroyIcon(closedIcon_);
+    }
+    if (openIcon_ != nullptr) {
+        DestroyIcon(openIcon_);
+    }
+}
+
+void FolderList::Create(HWND parent, int id, const Rect& bounds) {
+    CreateChild(parent, L"LISTBOX", WS_EX_CLIENTEDGE,
+                LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, bounds, id,
+                kSansSerif11);
+    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, kItemHeight);
+    closedIcon_ = FolderIcon(false);
+    openIcon_ = FolderIcon(true);
+}
+
+void FolderList::SetDirectory(const std::string& folder) {
+    if (!directory_.empty() &&
+        lstrcmpiW(ToUtf16(folder).c_str(), ToUtf16(directory_).c_str()) == 0) {
+        return;
+    }
+    if (!SetCurrentDirectoryW(ToUtf16(folder).c_str())) {
+        char text[64];
+        std::snprintf(text, sizeof text, text::kIoError, static_cast<int>(GetLastError()));
+        throw InstallError(text);
+    }
+    directory_ = CurrentFolder();
+    Fill();
+    if (onChange) {
+        onChange();
+    }
+}
+
+void FolderList::Fill() {
+    std::vector<FindEntry> entries;
+    std::string pattern = directory_;
+    if (pattern.empty() || pattern.back() != '\\') {
+        pattern += "\\";
+    }
+    App.GetPlatform().ListDirectory(pattern + "*.*", entries);
+    view_ = BuildFolderView(directory_, entries);
+
+    SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
+    for (size_t i = 0; i < view_.items.size(); ++i) {
+        SendMessageW(handle_, LB_ADDSTRING, 0, static_cast<LPARAM>(i));
+    }
+    SendMessageW(handle_, LB_SETCURSEL, view_.currentIndex, 0);
+    SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+void FolderList::OpenSelected() {
+    const LRESULT index = SendMessageW(handle_, LB_GETCURSEL, 0, 0);
+    if (index >= 0 && static_cast<size_t>(index) < view_.items.size()) {
+        SetDirectory(view_.items[static_cast<size_t>(index)].path);
+    }
+}
+
+void FolderList::Command(WORD code) {
+    if (code == LBN_DBLCLK) {
+        OpenSelected();
+    }
+}
+
+bool FolderList::Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    if (message == WM_KEYDOWN && wParam == VK_RETURN) {
+        OpenSelected();
+        return true;
+    }
+    return ChildControl::Filter(message, wParam, lParam, result);
+}
+
+void FolderList::DrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.itemID == static_cast<UINT>(-1) || item.itemID >= view_.items.size()) {
+        return;
+    }
+    const FolderItem& entry = view_.items[item.itemID];
+    const bool selected = (item.itemState & ODS_SELECTED) != 0;
+    FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
+    const int left = item.rcItem.left + 2 + entry.level * kIndent;
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - kIconSize) / 2;
+    HICON icon = entry.open ? openIcon_ : closedIcon_;
+    if (icon != nullptr) {
+        DrawIconEx(item.hDC, left, top, icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+    }
+    const std::wstring text = ToUtf16(entry.text);
+    RECT textRect = item.rcItem;
+    textRect.left = left + kIconSize + 3;
+    HDC dc = item.hDC;
+    RECT measured = textRect;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
+              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    textRect.right = measured.right + 4;
+    if (selected) {
+        FillRect(dc, &textRect, GetSysColorBrush(COLOR_HIGHLIGHT));
+    }
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    RECT drawn = textRect;
+    drawn.left += 2;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &drawn,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if ((item.itemState & ODS_FOCUS) != 0) {
+        DrawFocusRect(dc, &textRect);
+    }
+}
+
+} // namespace vorkal::ui

@@ -1,0 +1,44 @@
+// The folder list of the folder chooser: the path down to the current folder and that folder's
+// sub-folders. Opening an entry (double-click or Enter) makes it the current folder, and the
+// list's current folder is always the process's current folder too; a single click only
+// highlights an entry.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ChildControl.h"
+#include "FolderItems.h"
+
+namespace vorkal::ui {
+
+class FolderList : public ChildControl {
+  public:
+    ~FolderList() override;
+    void Create(HWND parent, int id, const Rect& bounds);
+
+    const std::string& Directory() const { return directory_; }
+    // Makes folder the current folder of the list and of the process. Nothing happens when
+    // the list shows it already; a folder that cannot be entered raises "I/O error %d".
+    void SetDirectory(const std::string& folder);
+
+    // The current folder changed.
+    std::function<void()> onChange;
+
+    void Command(WORD code);
+    void DrawItem(const DRAWITEMSTRUCT& item);
+
+  protected:
+    bool Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+
+  private:
+    void OpenSelected();
+    void Fill();
+
+    std::string directory_;
+    FolderView view_;
+    HICON closedIcon_ = nullptr;
+    HICON openIcon_ = nullptr;
+};
+
+} // namespace vorkal::ui

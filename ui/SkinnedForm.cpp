@@ -1,0 +1,257 @@
+#include "SkinnedForm.h"
+
+#include <windowsx.h>
+
+#include "Application.h"
+#include "Utf16.h"
+#include "resource.h"
+
+namespace vorkal::ui {
+
+namespace {
+
+HCURSOR StandardCursor(int id) {
+    return LoadCursorW(nullptr, MAKEINTRESOURCEW(id));
+}
+
+constexpr int kCursorArrow = 32512;
+constexpr int kCursorHand = 32649;
+
+BOOL CALLBACK DisableOthers(HWND window, LPARAM list) {
+    auto& disabled = *reinterpret_cast<std::vector<HWND>*>(list);
+    if (window != disabled.front() && IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        disabled.push_back(window);
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void SkinnedForm::CreateForm(const std::string& caption, int clientWidth, int clientHeight,
+                             int borderWidth) {
+    HINSTANCE instance = App.Instance();
+    WNDCLASSEXW windowClass = {};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.style = CS_DBLCLKS;
+    windowClass.lpfnWndProc = WindowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_SETUP));
+    windowClass.lpszClassName = className_;
+    RegisterClassExW(&windowClass);
+
+    for (const HotSpot& spot : HotSpotsOf(screen_)) {
+        hotSpotVisible_[spot.id] = true;
+    }
+    borderWidth_ = borderWidth;
+    // Owned by the application's window, the screens share its taskbar button.
+    CreateWindowExW(WS_EX_LAYERED, className_, ToUtf16(caption).c_str(), WS_POPUP | WS_CLIPCHILDREN,
+                    0, 0, clientWidth + 2 * borderWidth, clientHeight + 2 * borderWidth,
+                    App.Handle(), nullptr, instance, this);
+    SetLayeredWindowAttributes(handle_, kSilver, 0, LWA_COLORKEY);
+}
+
+void SkinnedForm::Show() {
+    if (!shownBefore_) {
+        shownBefore_ = true;
+        RECT r;
+        GetWindowRect(handle_, &r);
+        const int width = r.right - r.left;
+        const int height = r.bottom - r.top;
+        SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!Visible()) {
+        FormShow();
+    }
+    ShowWindow(handle_, SW_SHOW);
+    SetActiveWindow(handle_);
+}
+
+void SkinnedForm::Hide() {
+    ShowWindow(handle_, SW_HIDE);
+}
+
+void SkinnedForm::ShowModal() {
+    HWND previous = GetActiveWindow();
+    std::vector<HWND> disabled = {handle_};
+    EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&disabled));
+    modalDone_ = false;
+    App.Guarded([this] { Show(); });
+    MSG message;
+    while (!modalDone_) {
+        const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+        if (got <= 0) {
+            PostQuitMessage(got == 0 ? static_cast<int>(message.wParam) : 0);
+            break;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    modalDone_ = true;
+    // The others are usable again before this one goes, so that activation stays with them.
+    for (size_t i = 1; i < disabled.size(); ++i) {
+        EnableWindow(disabled[i], TRUE);
+    }
+    Hide();
+    if (previous != nullptr && IsWindowVisible(previous)) {
+        SetActiveWindow(previous);
+    }
+}
+
+void SkinnedForm::InvalidateArea(const Rect& area) {
+    if (handle_ != nullptr) {
+        const RECT r = {area.left, area.top, area.Right(), area.Bottom()};
+        InvalidateRect(handle_, &r, FALSE);
+    }
+}
+
+void SkinnedForm::SetHotSpotVisible(HotSpotId id, bool visible) {
+    hotSpotVisible_.at(id) = visible;
+}
+
+const HotSpot* SkinnedForm::HotSpotAt(LPARAM point) const {
+    return HitTest(screen_, GET_X_LPARAM(point), GET_Y_LPARAM(point),
+                   [this](HotSpotId id) { return HotSpotVisible(id); });
+}
+
+void SkinnedForm::ActivateFocus() {
+    SetFocus(focusControl_ != nullptr ? focusControl_ : handle_);
+}
+
+void SkinnedForm::Paint() {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(handle_, &paint);
+    RECT client;
+    GetClientRect(handle_, &client);
+    // Drawn off screen first, so a repainted label never shows the picture without its text.
+    HDC memory = CreateCompatibleDC(dc);
+    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    HBRUSH silver = CreateSolidBrush(kSilver);
+    FillRect(memory, &client, silver);
+    DeleteObject(silver);
+    for (const auto& control : controls_) {
+        if (control->Visible()) {
+            control->Paint(memory);
+        }
+    }
+    const RECT& area = paint.rcPaint;
+    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory,
+           area.left, area.top, SRCCOPY);
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    EndPaint(handle_, &paint);
+}
+
+LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_NCCALCSIZE:
+        if (borderWidth_ > 0) {
+            RECT* r = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                             : reinterpret_cast<RECT*>(lParam);
+            InflateRect(r, -borderWidth_, -borderWidth_);
+            return 0;
+        }
+        break;
+    case WM_NCPAINT:
+        if (borderWidth_ > 0) {
+            HDC dc = GetWindowDC(handle_);
+            RECT r;
+            GetWindowRect(handle_, &r);
+            OffsetRect(&r, -r.left, -r.top);
+            ExcludeClipRect(dc, borderWidth_, borderWidth_, r.right - borderWidth_,
+                            r.bottom - borderWidth_);
+            HBRUSH silver = CreateSolidBrush(kSilver);
+            FillRect(dc, &r, silver);
+            DeleteObject(silver);
+            ReleaseDC(handle_, dc);
+            return 0;
+        }
+        break;
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_PAINT:
+        Paint();
+        return 0;
+    case WM_SETCURSOR:
+        if (LOWORD(lParam) == HTCLIENT && reinterpret_cast<HWND>(wParam) == handle_) {
+            POINT p;
+            GetCursorPos(&p);
+            ScreenToClient(handle_, &p);
+            const bool onHotSpot = HotSpotAt(MAKELPARAM(p.x, p.y)) != nullptr;
+            SetCursor(StandardCursor(onHotSpot ? kCursorHand : kCursorArrow));
+            return TRUE;
+        }
+        break;
+    case WM_LBUTTONDBLCLK:
+        // The second press of a double-click: a hot-spot that runs on double-clicks runs now,
+        // any other takes it as a press.
+        if (const HotSpot* spot = HotSpotAt(lParam); spot != nullptr && spot->doubleClickRuns) {
+            pressed_ = nullptr;
+            HotSpotClick(spot->id);
+            return 0;
+        }
+        [[fallthrough]];
+    case WM_LBUTTONDOWN:
+        pressed_ = HotSpotAt(lParam);
+        if (pressed_ != nullptr) {
+            SetCapture(handle_);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (pressed_ != nullptr) {
+            const HotSpot* pressed = pressed_;
+            pressed_ = nullptr;
+            ReleaseCapture();
+            if (HotSpotAt(lParam) == pressed) {
+                HotSpotClick(pressed->id);
+            }
+        }
+        return 0;
+    case WM_CAPTURECHANGED:
+        pressed_ = nullptr;
+        return 0;
+    case WM_CHAR:
+        FormKeyPress(static_cast<int>(wParam));
+        return 0;
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE) {
+            App.SetActiveForm(handle_);
+            ActivateFocus();
+            return 0;
+        }
+        // The control that had the focus gets it back when the screen is active again.
+        if (HWND focus = GetFocus(); focus != nullptr && IsChild(handle_, focus)) {
+            focusControl_ = focus;
+        }
+        break;
+    case WM_CLOSE:
+        FormClose();
+        return 0;
+    default:
+        break;
+    }
+    return DefWindowProcW(handle_, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SkinnedForm::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    SkinnedForm* form = nullptr;
+    if (message == WM_NCCREATE) {
+        form = static_cast<SkinnedForm*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+        form->handle_ = window;
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    } else {
+        form = reinterpret_cast<SkinnedForm*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    }
+    if (form == nullptr) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    App.Guarded([&] { result = form->HandleMessage(message, wParam, lParam); });
+    return result;
+}
+
+} // namespace vorkal::ui

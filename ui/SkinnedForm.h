@@ -1,0 +1,100 @@
+// A skinned screen: a borderless layered window whose silver background is its colour key, a
+// picture that gives the screen its shape, windowless labels and bars painted over it, and
+// hot-spots, the transparent click areas that lie over the buttons drawn in the picture.
+//
+// Each screen has a window class of its own; the screen object is bound to its window when
+// the window is created, and every message goes to its HandleMessage.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Controls.h"
+#include "HotSpots.h"
+#include "Win32Api.h"
+
+namespace vorkal::ui {
+
+class SkinnedForm {
+  public:
+    virtual ~SkinnedForm() = default;
+    SkinnedForm(const SkinnedForm&) = delete;
+    SkinnedForm& operator=(const SkinnedForm&) = delete;
+
+    HWND Handle() const { return handle_; }
+    bool Visible() const { return handle_ != nullptr && IsWindowVisible(handle_) != FALSE; }
+    // Shows the screen, centred on the desktop the first time.
+    void Show();
+    void Hide();
+    // Shows the screen over every other one, which cannot be used meanwhile, until the screen
+    // closes itself with CloseModal.
+    void ShowModal();
+    void CloseModal() { modalDone_ = true; }
+
+    void InvalidateArea(const Rect& area);
+
+    bool HotSpotVisible(HotSpotId id) const { return hotSpotVisible_.at(id); }
+    void SetHotSpotVisible(HotSpotId id, bool visible);
+
+  protected:
+    SkinnedForm(ScreenId screen, const wchar_t* className)
+        : screen_(screen), className_(className) {}
+
+    // Creates the hidden window. borderWidth is a silver margin around the client area.
+    void CreateForm(const std::string& caption, int clientWidth, int clientHeight,
+                    int borderWidth = 0);
+
+    template <class ControlType, class... Arguments>
+    ControlType* AddControl(Arguments&&... arguments) {
+        auto control = std::make_unique<ControlType>(*this, std::forward<Arguments>(arguments)...);
+        ControlType* added = control.get();
+        controls_.push_back(std::move(control));
+        return added;
+    }
+
+    // The child window that takes the keyboard focus when the screen becomes active; the screen
+    // itself when there is none.
+    void SetFocusControl(HWND control) { focusControl_ = control; }
+
+    virtual LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual void HotSpotClick(HotSpotId id) = 0;
+    // Esc is 27, Enter 13.
+    virtual void FormKeyPress(int key) = 0;
+    // A close request of the window system (Alt+F4).
+    virtual void FormClose() = 0;
+    virtual void FormShow() {}
+
+  private:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void Paint();
+    const HotSpot* HotSpotAt(LPARAM point) const;
+    void ActivateFocus();
+
+    ScreenId screen_;
+    const wchar_t* className_;
+    HWND handle_ = nullptr;
+    HWND focusControl_ = nullptr;
+    int borderWidth_ = 0;
+    bool shownBefore_ = false;
+    bool modalDone_ = true;
+    std::vector<std::unique_ptr<Control>> controls_;
+    std::map<HotSpotId, bool> hotSpotVisible_;
+    const HotSpot* pressed_ = nullptr;
+};
+
+// A hot-spot as a field of its screen, named like the button it lies on.
+class HotSpotField {
+  public:
+    HotSpotField(SkinnedForm& form, HotSpotId id) : form_(form), id_(id) {}
+    bool Visible() const { return form_.HotSpotVisible(id_); }
+    void SetVisible(bool visible) { form_.SetHotSpotVisible(id_, visible); }
+
+  private:
+    SkinnedForm& form_;
+    HotSpotId id_;
+};
+
+} // namespace vorkal::ui

@@ -1,0 +1,62 @@
+#include "Unit1.h"
+
+#include "Application.h"
+#include "InstallState.h"
+#include "KeyCommands.h"
+#include "Texts.h"
+#include "Unit3.h"
+#include "Unit5.h"
+#include "resource.h"
+
+namespace vorkal::ui {
+
+TForm1 Form1;
+
+void TForm1::Create() {
+    CreateForm(text::kWelcomeCaption, 792, 482);
+    // The 475-pixel picture in the middle of the 792-pixel-wide screen.
+    Image1 = AddControl<PictureControl>(IDR_WELCOME, Rect{0, 0, 792, 482}, true);
+    App.Guarded([this] { FormCreate(); });
+}
+
+void TForm1::FormCreate() {
+    CheckInstalledProduct(App.GetPlatform(), reinterpret_cast<uintptr_t>(Handle()));
+}
+
+void TForm1::NextClick() {
+    Form3.Show();
+    Hide();
+}
+
+void TForm1::cancelClick() {
+    Form5.ShowModal();
+}
+
+void TForm1::HotSpotClick(HotSpotId id) {
+    if (id == HotSpotId::WelcomeNext) {
+        NextClick();
+    } else if (id == HotSpotId::WelcomeCancel) {
+        cancelClick();
+    }
+}
+
+void TForm1::FormKeyPress(int key) {
+    switch (CommandForKey(KeyScreen::Welcome, key)) {
+    case KeyCommand::Next:
+        NextClick();
+        break;
+    case KeyCommand::ConfirmQuit:
+        Form5.ShowModal();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm1::FormClose() {
+    Form5.ShowModal();
+    // The main window closes, and with it the program.
+    App.Terminate();
+}
+
+} // namespace vorkal::ui

@@ -1,0 +1,167 @@
+#include "Unit3.h"
+
+#include "Application.h"
+#include "DestinationPath.h"
+#include "KeyCommands.h"
+#include "MessageBoxes.h"
+#include "Texts.h"
+#include "Unit1.h"
+#include "Unit4.h"
+#include "Unit5.h"
+#include "resource.h"
+
+namespace vorkal::ui {
+
+TInstallState InstallState;
+TForm3 Form3;
+
+namespace {
+
+const LabelStyle kBoxText = {kTahomaBold13};
+const LabelStyle kSmallText = {kTahoma11};
+
+} // namespace
+
+void TForm3::Create() {
+    CreateForm(text::kDestinationCaption, kPictureWidth, kPictureHeight);
+    ImageToz = AddControl<PictureControl>(IDR_FINISHED, Rect{300, 1, 105, 105}, false, false);
+    Image1 = AddControl<PictureControl>(IDR_DESTINATION, PictureRect(ScreenId::Destination), false);
+    path = AddControl<LabelControl>(Rect{90, 222, 302, 27}, kBoxText, "");
+    Gauge1 = AddControl<GaugeControl>(Rect{115, 397, 247, 15}, RGB(64, 0, 0), kTahoma13, false);
+    Group = AddControl<LabelControl>(Rect{89, 337, 303, 29}, kBoxText, "");
+    wait = AddControl<LabelControl>(Rect{100, 276, 267, 20}, kSmallText, text::kWait, false);
+    FileNameLabel = AddControl<LabelControl>(Rect{105, 373, 267, 20}, kSmallText, "");
+    OkExit.SetVisible(false);
+    App.Guarded([this] { FormCreate(); });
+}
+
+void TForm3::FormCreate() {
+    Platform& platform = App.GetPlatform();
+    InitInstallState(InstallState, platform);
+    path->SetText(InitialDestination(platform.WindowsDirectory(), InstallState.FolderName));
+    Group->SetText(InstallState.GroupName);
+}
+
+void TForm3::changeClick() {
+    std::string parent = ParentOfDestination(path->Text(), InstallState.FolderName);
+    if (!App.GetPlatform().DirectoryExists(parent)) {
+        parent = kFallbackParent;
+    }
+    Form4.DirectoryListBox1.SetDirectory(parent);
+    Form4.ShowModal();
+}
+
+void TForm3::NextClick() {
+    // One run at a time: Next and Enter during a run do nothing.
+    if (InstallState.Running) {
+        return;
+    }
+    RunInstall(InstallState, App.GetPlatform(), path->Text(), *this);
+}
+
+void TForm3::cancelClick() {
+    Form1.Show();
+    Hide();
+}
+
+void TForm3::Label1Click() {
+    Form5.ShowModal();
+}
+
+void TForm3::OkExitClick() {
+    App.Terminate();
+}
+
+void TForm3::HotSpotClick(HotSpotId id) {
+    switch (id) {
+    case HotSpotId::DestinationCancel:
+        cancelClick();
+        break;
+    case HotSpotId::DestinationNext:
+        NextClick();
+        break;
+    case HotSpotId::DestinationChange:
+        changeClick();
+        break;
+    case HotSpotId::DestinationOkExit:
+        OkExitClick();
+        break;
+    case HotSpotId::DestinationClose:
+        Label1Click();
+        break;
+    default:
+        break;
+    }
+}
+
+void TForm3::FormKeyPress(int key) {
+    KeyScreen screen = KeyScreen::Destination;
+    if (OkExit.Visible()) {
+        screen = KeyScreen::Finished;
+    } else if (InstallState.Running) {
+        screen = KeyScreen::Installing;
+    }
+    switch (CommandForKey(screen, key)) {
+    case KeyCommand::Next:
+        NextClick();
+        break;
+    case KeyCommand::ConfirmQuit:
+        Form5.ShowModal();
+        break;
+    case KeyCommand::EndProgram:
+        App.Terminate();
+        break;
+    default:
+        break;
+    }
+}
+
+// After No the screen stays as it was.
+void TForm3::FormClose() {
+    Form5.ShowModal();
+}
+
+void TForm3::PumpEvents() {
+    App.ProcessMessages();
+}
+
+void TForm3::ShowNotice(const std::string& text, NoticeKind kind) {
+    ShowMessageBox(Handle(),
+                   kind == NoticeKind::Warning ? MessageKind::Warning : MessageKind::Information,
+                   text);
+}
+
+void TForm3::HideNavigation() {
+    Next.SetVisible(false);
+    cancel.SetVisible(false);
+}
+
+void TForm3::ShowProgress(int32_t maximum) {
+    wait->SetVisible(true);
+    Gauge1->SetVisible(true);
+    Gauge1->SetMaximum(maximum);
+}
+
+void TForm3::UpdateProgress(int32_t position, const std::string& caption) {
+    Gauge1->SetPosition(position);
+    FileNameLabel->SetText(caption);
+}
+
+void TForm3::ShowFinished(uint8_t windowsMajor) {
+    // Up to version 4 the wait caption stays, drawn over the finished picture.
+    if (windowsMajor > 4) {
+        wait->SetVisible(false);
+    }
+    Image1->SetVisible(false);
+    path->SetVisible(false);
+    Gauge1->SetVisible(false);
+    Group->SetVisible(false);
+    cancel.SetVisible(false);
+    ImageToz->SetBounds(Image1->Bounds());
+    ImageToz->SetVisible(true);
+    Next.SetVisible(false);
+    FileNameLabel->SetVisible(false);
+    OkExit.SetVisible(true);
+}
+
+} // namespace vorkal::ui

@@ -1,0 +1,54 @@
+// The destination and progress screen: shows and changes the destination folder, runs the
+// installation while showing its progress, and turns into the finished screen at the end.
+#pragma once
+
+#include "InstallState.h"
+#include "SkinnedForm.h"
+
+namespace vorkal::ui {
+
+// The installation's state, for the whole life of the program.
+extern TInstallState InstallState;
+
+class TForm3 : public SkinnedForm, public InstallProgress {
+  public:
+    TForm3() : SkinnedForm(ScreenId::Destination, L"VorkalindexDestination") {}
+    void Create();
+
+    PictureControl* ImageToz = nullptr;
+    PictureControl* Image1 = nullptr;
+    HotSpotField cancel{*this, HotSpotId::DestinationCancel};
+    HotSpotField Next{*this, HotSpotId::DestinationNext};
+    LabelControl* path = nullptr;
+    HotSpotField change{*this, HotSpotId::DestinationChange};
+    GaugeControl* Gauge1 = nullptr;
+    LabelControl* Group = nullptr;
+    LabelControl* wait = nullptr;
+    HotSpotField OkExit{*this, HotSpotId::DestinationOkExit};
+    LabelControl* FileNameLabel = nullptr;
+    HotSpotField Label1{*this, HotSpotId::DestinationClose};
+
+    void FormCreate();
+    void changeClick();
+    void NextClick();
+    void cancelClick();
+    void Label1Click();
+    void OkExitClick();
+
+    // InstallProgress: how the run drives this screen.
+    void PumpEvents() override;
+    void ShowNotice(const std::string& text, NoticeKind kind) override;
+    void HideNavigation() override;
+    void ShowProgress(int32_t maximum) override;
+    void UpdateProgress(int32_t position, const std::string& caption) override;
+    void ShowFinished(uint8_t windowsMajor) override;
+
+  protected:
+    void HotSpotClick(HotSpotId id) override;
+    void FormKeyPress(int key) override;
+    void FormClose() override;
+};
+
+extern TForm3 Form3;
+
+} // namespace vorkal::ui

@@ -1,0 +1,160 @@
+#include "Unit4.h"
+
+#include "Application.h"
+#include "DestinationPath.h"
+#include "DiskFigures.h"
+#include "FolderLabel.h"
+#include "KeyCommands.h"
+#include "MessageBoxes.h"
+#include "Texts.h"
+#include "Unit3.h"
+#include "resource.h"
+
+namespace vorkal::ui {
+
+TForm4 Form4;
+
+namespace {
+
+constexpr int kDriveBoxId = 1;
+constexpr int kFolderListId = 2;
+
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+const LabelStyle kFolderLabel = {kSansSerif11, kBlack, Reading::LeftToRight, false};
+const LabelStyle kCaption = {kTahoma11, kGrey, Reading::RightToLeft, true};
+const LabelStyle kCaptionLeftToRight = {kTahoma11, kGrey, Reading::LeftToRight, true};
+// Right-to-left reading, but the left edge stays where it is.
+const LabelStyle kFigure = {kTahoma11, kBlack, Reading::RightToLeft, true};
+const LabelStyle kUnit = {kTahoma11, kRed, Reading::RightToLeft, true};
+
+} // namespace
+
+void TForm4::Create() {
+    CreateForm(text::kChooserCaption, kPictureWidth, kPictureHeight);
+    image1 = AddControl<PictureControl>(IDR_CHOOSER, PictureRect(ScreenId::Chooser), true);
+    Label2 = AddControl<LabelControl>(Rect{91, 195, 285, 18}, kFolderLabel, "");
+    DriveComboBox1.Create(Handle(), kDriveBoxId, Rect{89, 210, 288, 22});
+    DirectoryListBox1.Create(Handle(), kFolderListId, Rect{89, 233, 289, 103});
+    Label1 = AddControl<LabelControl>(Rect{265, 337, 0, 0}, kCaption, text::kDiskTotal);
+    disk_kol = AddControl<LabelControl>(Rect{93, 337, 0, 0}, kFigure, "");
+    Label4 = AddControl<LabelControl>(Rect{187, 337, 0, 0}, kUnit, text::kKilobytes);
+    Label7 = AddControl<LabelControl>(Rect{290, 351, 0, 0}, kCaptionLeftToRight, text::kDiskFree);
+    disk_free = AddControl<LabelControl>(Rect{94, 353, 0, 0}, kFigure, "");
+    Label6 = AddControl<LabelControl>(Rect{188, 353, 0, 0}, kUnit, text::kKilobytes);
+    Gauge1 = AddControl<GaugeControl>(Rect{91, 370, 283, 11}, RGB(0, 64, 128), kSansSerif11);
+
+    DriveComboBox1.onChange = [this](wchar_t drive) { DriveComboBox1Change(drive); };
+    DirectoryListBox1.onChange = [this] { DirectoryChanged(); };
+    const auto keyPress = [this](int key) { FormKeyPress(key); };
+    DriveComboBox1.onKeyPress = keyPress;
+    DirectoryListBox1.onKeyPress = keyPress;
+    DriveComboBox1.onTab = [this] { SetFocus(DirectoryListBox1.Handle()); };
+    DirectoryListBox1.onTab = [this] { SetFocus(DriveComboBox1.Handle()); };
+}
+
+// The folder list moves to the chosen drive's current folder; when the drive cannot be read,
+// the box shows the new drive while list and figures stay as they were.
+void TForm4::DriveComboBox1Change(wchar_t drive) {
+    const std::string folder =
+        App.GetPlatform().FullPath(std::string(1, static_cast<char>(drive)) + ":");
+    DirectoryListBox1.SetDirectory(folder);
+    ShowDiskInfo();
+}
+
+void TForm4::DirectoryChanged() {
+    const std::string& folder = DirectoryListBox1.Directory();
+    Label2->SetText(
+        ShortenFolderLabel(folder, Label2->Bounds().width,
+                           [this](const std::string& s) { return Label2->TextWidth(s); }));
+    DriveComboBox1.ShowDriveOf(folder);
+}
+
+void TForm4::ShowDiskInfo() {
+    Platform& platform = App.GetPlatform();
+    const uint8_t drive = DriveNumber(DirectoryListBox1.Directory());
+    const DiskFigures figures =
+        ComputeDiskFigures(platform.DiskFree(drive), platform.DiskSize(drive));
+    disk_kol->SetText(figures.totalText);
+    disk_free->SetText(figures.freeText);
+    Gauge1->SetMaximum(figures.bar.maximum);
+    Gauge1->SetPosition(figures.bar.position);
+}
+
+void TForm4::okClick() {
+    const std::optional<std::string> destination =
+        DestinationFromChosen(DirectoryListBox1.Directory(), InstallState.FolderName);
+    if (!destination) {
+        ShowMessageBox(Handle(), MessageKind::Error, text::kPathWithSpace);
+        return;
+    }
+    Form3.path->SetText(*destination);
+    CloseModal();
+}
+
+void TForm4::cancelClick() {
+    CloseModal();
+}
+
+void TForm4::FormShow() {
+    SetFocusControl(DriveComboBox1.Handle());
+    ShowDiskInfo();
+}
+
+void TForm4::HotSpotClick(HotSpotId id) {
+    if (id == HotSpotId::ChooserOk) {
+        okClick();
+    } else if (id == HotSpotId::ChooserCancel) {
+        cancelClick();
+    }
+}
+
+void TForm4::FormKeyPress(int key) {
+    if (CommandForKey(KeyScreen::Chooser, key) == KeyCommand::Close) {
+        CloseModal();
+    }
+}
+
+// A close request closes the chooser like Cancel.
+void TForm4::FormClose() {
+    cancelClick();
+}
+
+LRESULT TForm4::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_COMMAND:
+        if (LOWORD(wParam) == kDriveBoxId) {
+            DriveComboBox1.Command(HIWORD(wParam));
+            return 0;
+        }
+        if (LOWORD(wParam) == kFolderListId) {
+            DirectoryListBox1.Command(HIWORD(wParam));
+            return 0;
+        }
+        break;
+    case WM_DRAWITEM: {
+        const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (item.CtlID == kDriveBoxId) {
+            DriveComboBox1.DrawItem(item);
+            return TRUE;
+        }
+        if (item.CtlID == kFolderListId) {
+            DirectoryListBox1.DrawItem(item);
+            return TRUE;
+        }
+        break;
+    }
+    case WM_MEASUREITEM: {
+        auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+        item.itemHeight = 17;
+        return TRUE;
+    }
+    default:
+        break;
+    }
+    return SkinnedForm::HandleMessage(message, wParam, lParam);
+}
+
+} // namespace vorkal::ui

@@ -1,0 +1,51 @@
+#include "Unit5.h"
+
+#include "Application.h"
+#include "KeyCommands.h"
+#include "Texts.h"
+#include "resource.h"
+
+namespace vorkal::ui {
+
+TForm5 Form5;
+
+void TForm5::Create() {
+    CreateForm(text::kQuitCaption, kPictureWidth, kPictureHeight, 2);
+    Image1 = AddControl<PictureControl>(IDR_QUIT, PictureRect(ScreenId::Quit), true);
+}
+
+void TForm5::OkClick() {
+    App.Terminate();
+}
+
+void TForm5::Label1Click() {
+    CloseModal();
+}
+
+void TForm5::HotSpotClick(HotSpotId id) {
+    if (id == HotSpotId::QuitYes) {
+        OkClick();
+    } else if (id == HotSpotId::QuitNo) {
+        Label1Click();
+    }
+}
+
+void TForm5::FormKeyPress(int key) {
+    switch (CommandForKey(KeyScreen::Quit, key)) {
+    case KeyCommand::EndProgram:
+        App.Terminate();
+        break;
+    case KeyCommand::Close:
+        CloseModal();
+        break;
+    default:
+        break;
+    }
+}
+
+// A close request ends the modal run like No.
+void TForm5::FormClose() {
+    CloseModal();
+}
+
+} // namespace vorkal::ui

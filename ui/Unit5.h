@@ -1,0 +1,29 @@
+// The quit confirmation, run modally over the welcome or the destination screen: Yes ends the
+// program at once, No returns to the screen that opened it.
+#pragma once
+
+#include "SkinnedForm.h"
+
+namespace vorkal::ui {
+
+class TForm5 : public SkinnedForm {
+  public:
+    TForm5() : SkinnedForm(ScreenId::Quit, L"VorkalindexQuit") {}
+    void Create();
+
+    PictureControl* Image1 = nullptr;
+    HotSpotField Ok{*this, HotSpotId::QuitYes};
+    HotSpotField Label1{*this, HotSpotId::QuitNo};
+
+    void OkClick();
+    void Label1Click();
+
+  protected:
+    void HotSpotClick(HotSpotId id) override;
+    void FormKeyPress(int key) override;
+    void FormClose() override;
+};
+
+extern TForm5 Form5;
+
+} // namespace vorkal::ui
