@@ -84,8 +84,17 @@ bool WriteTextFile(Platform& platform, const std::string& path,
         bytes += "\r\n";
     }
     uint32_t error = 0;
-    const auto file = platform.OpenFile(path, FileAccess::CreateExclusive, error);
-    return file && file->Write(bytes.data(), bytes.size()) == bytes.size();
+    auto file = platform.OpenFile(path, FileAccess::CreateExclusive, error);
+    if (!file) {
+        return false;
+    }
+    if (file->Write(bytes.data(), bytes.size()) != bytes.size()) {
+        // A reader would take a cut-off file for the whole one; none at all is the safer state.
+        file.reset();
+        platform.DeleteFile(path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace vorkal

@@ -32,7 +32,7 @@ class TextFileReader {
 std::string InOutErrorText(uint32_t error);
 
 // Writes the lines as code page 1256, each ended by CR LF, replacing any file of that name.
-// False when the file cannot be created or written whole.
+// False when the file cannot be created or written whole; a file not written whole is removed.
 bool WriteTextFile(Platform& platform, const std::string& path,
                    const std::vector<std::string>& lines);
 

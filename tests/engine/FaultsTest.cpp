@@ -1,0 +1,532 @@
+// Whole runs that a fault interrupts: a disk that fills, a medium that goes away, files another
+// program holds, a registry that refuses writes, a user who quits. After each, every file the
+// run placed is whole or absent, and where the fault can be lifted a later run completes the
+// installation with every file whole.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "FakeWindows.h"
+#include "InstallError.h"
+#include "InstallState.h"
+#include "RecordingProgress.h"
+#include "Texts.h"
+
+namespace vorkal {
+namespace {
+
+using Names = std::vector<std::string>;
+
+const std::string kUninstallEntry = std::string(text::kUninstallKey) + "Vorkalindex";
+const char* const kSystem32 = "C:\\WINDOWS\\System32\\";
+const char* const kFonts = "C:\\WINDOWS\\Fonts\\";
+
+// Bytes that differ from file to file and from offset to offset, so a block that is lost,
+// copied twice or put at the wrong place shows up.
+std::string Bytes(size_t size, uint32_t seed) {
+    std::string bytes(size, '\0');
+    uint32_t x = seed * 2654435761u + 1;
+    for (char& c : bytes) {
+        x = x * 1664525u + 1013904223u;
+        c = static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
+struct ProductFile {
+    const char* path; // below CAB\ and below the destination
+    size_t size;
+};
+
+// In the order the scan finds them; big.bin spans three blocks of the copy.
+const ProductFile kProduct[] = {
+    {"a.txt", 1500},
+    {"docs\\big.bin", 150000},
+    {"docs\\readme.txt", 2500},
+    {"z.bin", 70000},
+};
+constexpr int64_t kProductBytes = 1500 + 150000 + 2500 + 70000;
+
+std::string Content(size_t index) {
+    return Bytes(kProduct[index].size, static_cast<uint32_t>(index + 1));
+}
+
+// A medium in D: with the setup program at its root, started from there.
+void SetMedium(FakeWindows& windows) {
+    windows.AddDrive('D', 700 << 20, 0);
+    for (size_t i = 0; i < std::size(kProduct); ++i) {
+        windows.AddFile(std::string("D:\\CAB\\") + kProduct[i].path, Content(i));
+    }
+    windows.SetCurrentDirectory("D:\\");
+}
+
+// Product files at the destination whose content is not the medium's: a file lost to the fault.
+Names Damaged(FakeWindows& windows, const std::string& destination) {
+    Names damaged;
+    for (size_t i = 0; i < std::size(kProduct); ++i) {
+        const std::string path = destination + "\\" + kProduct[i].path;
+        if (windows.FileExists(path) && windows.FileContent(path) != Content(i)) {
+            damaged.push_back(kProduct[i].path);
+        }
+    }
+    return damaged;
+}
+
+// The product files present at the destination, each whole.
+Names Present(FakeWindows& windows, const std::string& destination) {
+    Names present;
+    for (const ProductFile& file : kProduct) {
+        if (windows.FileExists(destination + "\\" + file.path)) {
+            present.push_back(file.path);
+        }
+    }
+    return present;
+}
+
+Names FirstFiles(size_t count) {
+    Names names;
+    for (size_t i = 0; i < count; ++i) {
+        names.push_back(kProduct[i].path);
+    }
+    return names;
+}
+
+int64_t BytesOfFirstFiles(size_t count) {
+    int64_t bytes = 0;
+    for (size_t i = 0; i < count; ++i) {
+        bytes += static_cast<int64_t>(kProduct[i].size);
+    }
+    return bytes;
+}
+
+// Runs the action inside the event pump of the k-th file of the copy (counted from 1); the run
+// pumps once before its scan, then once per file.
+std::function<void()> AtFile(int k, std::function<void()> action) {
+    auto pumps = std::make_shared<int>(0);
+    return [pumps, k, action] {
+        if (++*pumps == k + 1) {
+            action();
+        }
+    };
+}
+
+// Another program writes a file of that size through the system, as it would while the run
+// copies.
+void WriteOtherFile(FakeWindows& windows, const std::string& path, size_t size) {
+    uint32_t error = 0;
+    auto file = windows.OpenFile(path, FileAccess::CreateExclusive, error);
+    ASSERT_TRUE(file) << error;
+    const std::string bytes(size, 'h');
+    ASSERT_EQ(file->Write(bytes.data(), bytes.size()), bytes.size());
+}
+
+// What a run that ended early leaves: the error text, or "" when the process ended.
+std::string RunToTheEnd(TInstallState& state, FakeWindows& windows, const std::string& destination,
+                        RecordingProgress& progress) {
+    try {
+        RunInstall(state, windows, destination, progress);
+    } catch (const InstallError& error) {
+        return error.what();
+    } catch (const ProcessEnded& ended) {
+        EXPECT_EQ(ended.code, 0u);
+        return "";
+    }
+    return "<finished>";
+}
+
+struct CopyFault {
+    const char* name;
+    const char* destination;
+    // Sets the fault up; may act from the screen's event pump, as another program or the user.
+    std::function<void(FakeWindows&, RecordingProgress&)> inject;
+    std::string error;  // "" when the process ends instead
+    size_t filesBefore; // product files copied before the fault struck
+    // Undoes the fault before a later run; null where it cannot be undone.
+    std::function<void(FakeWindows&)> lift;
+};
+
+void Nothing(FakeWindows&) {}
+
+TEST(FaultsTest, AFaultDuringTheCopyLosesNoFileAndALaterRunCompletes) {
+    const std::string heldText =
+        "The process cannot access the file because it is being used by another process.";
+    const CopyFault cases[] = {
+        {"DiskFullInsideABlock", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 100000); },
+         "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        {"DiskFullAtTheEndOfABlock", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 61440); },
+         "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        {"DiskFullBetweenFiles", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 150000); },
+         "Stream write error", 2, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        // The space check passes, then another program takes the space during the copy; the
+        // user deletes its file and starts again.
+        {"DiskFilledByAnotherProgram", "E:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress& p) {
+             w.AddDrive('E', FakeWindows::kGiB, 300000);
+             p.onPump = AtFile(2, [&w] { WriteOtherFile(w, "E:\\other.bin", 290000); });
+         },
+         "Stream write error", 1,
+         [](FakeWindows& w) { ASSERT_TRUE(w.DeleteFile("E:\\other.bin")); }},
+        {"MediumGoneInsideAFile", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500 + 100000); },
+         "Stream read error", 1, nullptr},
+        {"MediumGoneAtTheEndOfAFile", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500); },
+         "Cannot open file \"D:\\CAB\\docs\\big.bin\". The device is not ready.", 1, nullptr},
+        {"MediumEjectedBetweenFiles", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress& p) {
+             p.onPump = AtFile(3, [&w] { w.RemoveMedium('D'); });
+         },
+         "Cannot open file \"D:\\CAB\\docs\\readme.txt\". The device is not ready.", 2, nullptr},
+        {"SourceHeldOpen", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress&) { w.HoldOpen("D:\\CAB\\docs\\readme.txt"); },
+         "Cannot open file \"D:\\CAB\\docs\\readme.txt\". " + heldText, 2, nullptr},
+        {"SourceUnreadablePartWay", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress&) { w.FailReadsAfter("D:\\CAB\\z.bin", 5000); },
+         "Stream read error", 3, nullptr},
+        {"SourceGoneAfterTheScan", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress& p) {
+             p.onPump = AtFile(4, [&w] { w.DeleteFile("D:\\CAB\\z.bin"); });
+         },
+         "Cannot open file \"D:\\CAB\\z.bin\". The system cannot find the file specified.", 3,
+         nullptr},
+        // The user's own file where a product folder goes: the folder cannot be made, and the
+        // first copy into it fails.
+        {"FileInTheWayOfAFolder", "C:\\Vorkalindex",
+         [](FakeWindows& w, RecordingProgress&) { w.AddFile("C:\\Vorkalindex\\docs", "mine"); },
+         "Cannot create file \"C:\\Vorkalindex\\docs\\big.bin\". The system cannot find the path "
+         "specified.",
+         1, [](FakeWindows& w) { w.DeleteFile("C:\\Vorkalindex\\docs"); }},
+        // Yes on the quit confirmation, opened while the third file was due.
+        {"UserQuits", "C:\\Vorkalindex",
+         [](FakeWindows&, RecordingProgress& p) {
+             p.onPump = AtFile(3, [] { throw ProcessEnded{0}; });
+         },
+         "", 2, Nothing},
+    };
+    for (const CopyFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindows windows;
+        SetMedium(windows);
+        windows.AddFile("D:\\Fonts\\a.ttf", "font");
+        TInstallState state;
+        InitInstallState(state, windows);
+        RecordingProgress progress;
+        c.inject(windows, progress);
+        const char drive = c.destination[0];
+        const int64_t freeBefore = windows.Free(drive);
+
+        EXPECT_EQ(RunToTheEnd(state, windows, c.destination, progress), c.error);
+
+        EXPECT_EQ(Damaged(windows, c.destination), Names{});
+        EXPECT_EQ(Present(windows, c.destination), FirstFiles(c.filesBefore));
+        // Only the whole files (and another program's) take space: nothing partial is left.
+        const int64_t other = std::max<int64_t>(0, windows.FileSize("E:\\other.bin"));
+        EXPECT_EQ(windows.Free(drive), freeBefore - BytesOfFirstFiles(c.filesBefore) - other);
+        EXPECT_NE(progress.calls.back(), "ShowFinished 5");
+        EXPECT_FALSE(windows.Exists(std::string(kFonts) + "a.ttf"));
+        EXPECT_TRUE(windows.RegWrites().empty());
+        EXPECT_TRUE(windows.SavedLinks().empty());
+        if (!c.lift) {
+            continue;
+        }
+
+        c.lift(windows);
+        TInstallState again;
+        InitInstallState(again, windows);
+        RecordingProgress progressAgain;
+        EXPECT_EQ(RunToTheEnd(again, windows, c.destination, progressAgain), "<finished>");
+        EXPECT_EQ(Damaged(windows, c.destination), Names{});
+        EXPECT_EQ(Present(windows, c.destination), FirstFiles(std::size(kProduct)));
+        EXPECT_EQ(windows.FileContent(std::string(kFonts) + "a.ttf"), "font");
+        EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
+    }
+}
+
+TEST(FaultsTest, ADriveTooSmallFromTheStartWritesNothing) {
+    FakeWindows windows;
+    SetMedium(windows);
+    windows.AddFile("D:\\System\\lib.dll", "library");
+    windows.AddFile("D:\\System\\SYSTEM.TXT", "lib.dll\r\n");
+    windows.AddFile("D:\\Fonts\\a.ttf", "font");
+    windows.AddFile("D:\\CAB\\Vorkalindex.dat", "program");
+    windows.AddDrive('E', FakeWindows::kGiB, kProductBytes + 7 - 1);
+    windows.AddLibrary(std::string(kSystem32) + "lib.dll", true);
+    windows.SetShellFolderPath(ShellFolder::Desktop, "C:\\Desktop");
+    windows.AddFolder("C:\\Desktop");
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
+    const Names cBefore = windows.Tree("C:\\");
+
+    try {
+        RunInstall(state, windows, "E:\\Vorkalindex", progress);
+        FAIL() << "the run went on";
+    } catch (const ProcessEnded& ended) {
+        EXPECT_EQ(ended.code, 0u);
+    }
+
+    EXPECT_EQ(progress.calls,
+              (Names{"PumpEvents", std::string("Information: ") + text::kNoFreeSpace}));
+    EXPECT_EQ(windows.Tree("E:\\"), Names{});
+    EXPECT_EQ(windows.Free('E'), kProductBytes + 7 - 1);
+    EXPECT_EQ(windows.Tree("C:\\"), cBefore);
+    EXPECT_TRUE(windows.RegWrites().empty());
+    for (const char* key :
+         {text::kFontsKey9x, text::kFontsKeyNt, kUninstallEntry.c_str(), text::kExplorerKey}) {
+        EXPECT_FALSE(windows.RegKeyExists(RootKey::LocalMachine, key)) << key;
+        EXPECT_FALSE(windows.RegKeyExists(RootKey::CurrentUser, key)) << key;
+    }
+    EXPECT_TRUE(windows.LibraryLoads().empty());
+    EXPECT_TRUE(windows.SavedLinks().empty());
+    EXPECT_TRUE(windows.FontResources().empty());
+}
+
+// A library another program is running, or holds open, keeps its old version; the run leaves
+// no temporary copy beside it and goes on to the end.
+TEST(FaultsTest, LockedSystemFilesStayAsTheyWereAndTheRunCompletes) {
+    FakeWindows windows;
+    SetMedium(windows);
+    const std::string system32 = kSystem32;
+    windows.AddFile(system32 + "busy.dll", "old busy");
+    windows.AddFile(system32 + "held.dll", "old held");
+    windows.AddFile(system32 + "keep.dll", "another program's");
+    windows.SetInUse(system32 + "busy.dll");
+    windows.HoldOpen(system32 + "held.dll");
+    windows.AddFile("D:\\System\\busy.dll", Bytes(100000, 7));
+    windows.AddFile("D:\\System\\held.dll", Bytes(100000, 8));
+    windows.AddFile("D:\\System\\fresh.dll", Bytes(100000, 9));
+    windows.AddFile("D:\\System\\SYSTEM.TXT", "busy.dll\r\nfresh.dll\r\n");
+    windows.AddLibrary(system32 + "busy.dll", true);
+    windows.AddLibrary(system32 + "fresh.dll", true);
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
+    const int64_t freeBefore = windows.Free('C');
+
+    EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), "<finished>");
+
+    EXPECT_EQ(windows.Tree(system32), (Names{"busy.dll", "fresh.dll", "held.dll", "keep.dll"}));
+    EXPECT_EQ(windows.FileContent(system32 + "busy.dll"), "old busy");
+    EXPECT_EQ(windows.FileContent(system32 + "held.dll"), "old held");
+    EXPECT_EQ(windows.FileContent(system32 + "keep.dll"), "another program's");
+    EXPECT_EQ(windows.FileContent(system32 + "fresh.dll"), Bytes(100000, 9));
+    // The refused copies gave their space back.
+    EXPECT_EQ(windows.Free('C'), freeBefore - kProductBytes - 100000);
+    EXPECT_EQ(windows.ExportCalls(), (Names{system32 + "busy.dll!DllRegisterServer",
+                                            system32 + "fresh.dll!DllRegisterServer"}));
+    EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+    EXPECT_EQ(progress.calls.back(), "ShowFinished 5");
+}
+
+struct LaterStepFault {
+    const char* name;
+    std::function<void(FakeWindows&)> inject;
+    std::string error;
+    bool systemFileReplaced; // System32\shared.dll holds the medium's version
+    std::function<void(FakeWindows&)> lift;
+};
+
+// The system-file and font steps copy after the product; a fault there costs the system none
+// of its files and leaves no partial one.
+TEST(FaultsTest, AFaultInTheSystemOrFontStepLosesNoFile) {
+    const int64_t product = kProductBytes;
+    const int64_t library = 100000;
+    const std::string held =
+        "The process cannot access the file because it is being used by another process.";
+    const LaterStepFault cases[] = {
+        {"DiskFullInASystemFile", [=](FakeWindows& w) { w.FailWritesAfter('C', product + 50000); },
+         "Stream write error", false, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        {"DiskFullInAFont",
+         [=](FakeWindows& w) { w.FailWritesAfter('C', product + library + 50000); },
+         "Stream write error", true, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        {"MediumGoneInASystemFile",
+         [=](FakeWindows& w) { w.VanishAfterRead('D', product + 50000); }, "Stream read error",
+         false, nullptr},
+        {"MediumGoneInAFont",
+         [=](FakeWindows& w) { w.VanishAfterRead('D', product + library + 50000); },
+         "Stream read error", true, nullptr},
+        {"SystemFileHeldOpenOnTheMedium",
+         [](FakeWindows& w) { w.HoldOpen("D:\\System\\shared.dll"); },
+         "Cannot open file \"D:\\System\\shared.dll\". " + held, false, nullptr},
+        {"FontHeldOpenOnTheMedium", [](FakeWindows& w) { w.HoldOpen("D:\\Fonts\\a.ttf"); },
+         "Cannot open file \"D:\\Fonts\\a.ttf\". " + held, true, nullptr},
+    };
+    for (const LaterStepFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindows windows;
+        SetMedium(windows);
+        const std::string system32 = kSystem32;
+        windows.AddFile(system32 + "shared.dll", "old version");
+        windows.AddFile("D:\\System\\shared.dll", Bytes(library, 20));
+        windows.AddFile("D:\\Fonts\\a.ttf", Bytes(100000, 21));
+        c.inject(windows);
+        TInstallState state;
+        InitInstallState(state, windows);
+        RecordingProgress progress;
+
+        EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), c.error);
+
+        EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+        EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
+        EXPECT_EQ(windows.Tree(system32), Names{"shared.dll"});
+        EXPECT_EQ(windows.FileContent(system32 + "shared.dll"),
+                  c.systemFileReplaced ? Bytes(library, 20) : "old version");
+        EXPECT_EQ(windows.Tree(kFonts), Names{});
+        EXPECT_FALSE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
+        if (!c.lift) {
+            continue;
+        }
+
+        c.lift(windows);
+        TInstallState again;
+        InitInstallState(again, windows);
+        RecordingProgress progressAgain;
+        EXPECT_EQ(RunToTheEnd(again, windows, "C:\\Vorkalindex", progressAgain), "<finished>");
+        EXPECT_EQ(windows.FileContent(system32 + "shared.dll"), Bytes(library, 20));
+        EXPECT_EQ(windows.FileContent(std::string(kFonts) + "a.ttf"), Bytes(100000, 21));
+        EXPECT_EQ(windows.Tree(system32), Names{"shared.dll"});
+    }
+}
+
+std::string InstallCfgFixture() {
+    std::string path = __FILE__;
+    path = path.substr(0, path.find_last_of("\\/") + 1) + "fixtures/INSTALL.CFG";
+    std::ifstream file(path, std::ios::binary);
+    EXPECT_TRUE(file) << path;
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+// The space check counts only the product, so a disk it fills exactly has no room left for
+// INSTALL.CFG. The uninstaller must then find the file whole or not at all.
+TEST(FaultsTest, InstallCfgIsWholeOrAbsentOnAFullDisk) {
+    const std::string cfg = InstallCfgFixture();
+    struct Case {
+        int64_t spare; // free bytes left after the product
+        bool written;
+    };
+    const int64_t cfgSize = static_cast<int64_t>(cfg.size());
+    for (const Case& c : {Case{0, false}, Case{40, false}, Case{cfgSize, true}}) {
+        SCOPED_TRACE(c.spare);
+        FakeWindows windows;
+        SetMedium(windows);
+        windows.AddFile("D:\\CAB\\Vorkalindex.dat", "program");
+        windows.AddFile("D:\\CAB\\uninstall.dat", "uninstaller");
+        const int64_t total = kProductBytes + 7 + 11;
+        windows.AddDrive('E', FakeWindows::kGiB, total + c.spare);
+        TInstallState state;
+        InitInstallState(state, windows);
+        RecordingProgress progress;
+
+        EXPECT_EQ(RunToTheEnd(state, windows, "E:\\Vorkalindex", progress), "<finished>");
+
+        EXPECT_EQ(Present(windows, "E:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+        EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\Vorkalindex.EXE"), "program");
+        EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\Uninstall.EXE"), "uninstaller");
+        EXPECT_EQ(windows.Exists("E:\\Vorkalindex\\INSTALL.CFG"), c.written);
+        if (c.written) {
+            EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\INSTALL.CFG"), cfg);
+        }
+        EXPECT_EQ(windows.Free('E'), c.written ? 0 : c.spare);
+    }
+}
+
+struct RegistryFault {
+    const char* name;
+    bool fonts;
+    bool list;
+    std::function<void(FakeWindows&)> refuse;
+    std::string error;
+    // The value names each font table holds afterwards; no table when its key was never made.
+    std::optional<Names> first;
+    std::optional<Names> second;
+    bool fontCopied;
+    bool programPrepared; // renamed to .EXE, INSTALL.CFG written, links saved
+};
+
+// A user without administrator rights: the machine's part of the registry refuses. The error
+// names the value; the product files stay whole, nothing is half done.
+TEST(FaultsTest, ARegistryThatRefusesWritesNamesTheValueAndKeepsTheRestConsistent) {
+    const auto denyAll = [](FakeWindows& w) { w.DenyRegistryKeys(RootKey::LocalMachine, ""); };
+    const RegistryFault cases[] = {
+        {"KeysDeniedFontByFileName", true, false, denyAll, "Failed to set data for 'a.ttf'",
+         std::nullopt, std::nullopt, false, false},
+        {"KeysDeniedFontByList", true, true, denyAll, "Failed to set data for 'A Font'",
+         std::nullopt, std::nullopt, false, false},
+        {"WritesRefused", true, false,
+         [](FakeWindows& w) { w.RefuseRegistryWrites(RootKey::LocalMachine, "Software"); },
+         "Failed to set data for 'a.ttf'", Names{}, std::nullopt, false, false},
+        {"SecondTableRefused", true, true,
+         [](FakeWindows& w) { w.RefuseRegistryWrites(RootKey::LocalMachine, text::kFontsKeyNt); },
+         "Failed to set data for 'A Font'", Names{"A Font"}, Names{}, false, false},
+        {"UninstallKeyDenied", true, true,
+         [](FakeWindows& w) { w.DenyRegistryKeys(RootKey::LocalMachine, text::kUninstallKey); },
+         "Failed to set data for 'UninstallString'", Names{"A Font"}, Names{"A Font"}, true, true},
+        {"KeysDeniedWithoutFonts", false, false, denyAll,
+         "Failed to set data for 'UninstallString'", std::nullopt, std::nullopt, false, true},
+    };
+    for (const RegistryFault& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindows windows;
+        SetMedium(windows);
+        windows.AddFile("D:\\CAB\\Vorkalindex.dat", "program");
+        windows.AddFile("D:\\CAB\\uninstall.dat", "uninstaller");
+        windows.AddFile("D:\\System\\lib.dll", "library");
+        windows.AddFile("D:\\System\\SYSTEM.TXT", "lib.dll\r\n");
+        windows.AddLibrary(std::string(kSystem32) + "lib.dll", true);
+        if (c.fonts) {
+            windows.AddFile("D:\\Fonts\\a.ttf", "font");
+        }
+        if (c.list) {
+            windows.AddFile("D:\\Fonts\\FONT.TXT", "a.ttf\r\nA Font\r\n");
+        }
+        windows.AddFolder("C:\\Users\\sara\\Desktop");
+        windows.AddFolder("C:\\Users\\sara\\Start Menu\\Programs");
+        windows.SetShellFolderPath(ShellFolder::Desktop, "C:\\Users\\sara\\Desktop");
+        windows.SetShellFolderPath(ShellFolder::StartMenu, "C:\\Users\\sara\\Start Menu");
+        c.refuse(windows);
+        TInstallState state;
+        InitInstallState(state, windows);
+        RecordingProgress progress;
+
+        EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), c.error);
+
+        EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
+        EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+        EXPECT_EQ(windows.FileContent(std::string(kSystem32) + "lib.dll"), "library");
+        EXPECT_EQ(windows.ExportCalls().size(), 1u);
+        const auto names = [&](const char* table) -> std::optional<Names> {
+            if (!windows.RegKeyExists(RootKey::LocalMachine, table)) {
+                return std::nullopt;
+            }
+            Names found;
+            for (const FakeRegValue& value : windows.RegValues(RootKey::LocalMachine, table)) {
+                found.push_back(value.name);
+            }
+            return found;
+        };
+        EXPECT_EQ(names(text::kFontsKey9x), c.first);
+        EXPECT_EQ(names(text::kFontsKeyNt), c.second);
+        EXPECT_EQ(windows.Exists(std::string(kFonts) + "a.ttf"), c.fontCopied);
+        EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\Vorkalindex.EXE"), c.programPrepared);
+        EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\Vorkalindex.dat"), !c.programPrepared);
+        EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\INSTALL.CFG"), c.programPrepared);
+        EXPECT_EQ(windows.SavedLinks().size(), c.programPrepared ? 2u : 0u);
+        EXPECT_TRUE(windows.RegValues(RootKey::LocalMachine, kUninstallEntry).empty());
+        EXPECT_EQ(windows.OpenRegKeys(), 0);
+        EXPECT_NE(progress.calls.back(), "ShowFinished 5");
+    }
+}
+
+} // namespace
+} // namespace vorkal
