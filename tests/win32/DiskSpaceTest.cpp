@@ -24,6 +24,8 @@ TEST(Win32DiskSpace, DriveCByNumber) {
     const int64_t size = platform.DiskSize(3);
     const int64_t free = platform.DiskFree(3);
     EXPECT_EQ(size, static_cast<int64_t>(total.QuadPart));
+    // The character of a lower-case drive letter names the same drive.
+    EXPECT_EQ(platform.DiskSize('c' - 64), size);
     EXPECT_GT(free, 0);
     EXPECT_LE(free, size);
 }

@@ -204,7 +204,8 @@ TEST(Win32OpenFile, CreateExclusiveEmptiesAndRewritesAnOrdinaryFile) {
     EXPECT_EQ(test::ReadBytes(path), "new");
 }
 
-// CREATE_ALWAYS with normal attributes refuses an existing read-only, hidden or system file.
+// CREATE_ALWAYS with normal attributes refuses a folder and an existing read-only, hidden or
+// system file.
 // Wine refuses a read-only one through the Unix permissions, which the superuser passes.
 TEST(Win32OpenFile, CreateExclusiveRefusesProtectedFiles) {
     struct ProtectedCase {
@@ -218,11 +219,14 @@ TEST(Win32OpenFile, CreateExclusiveRefusesProtectedFiles) {
     };
     ScratchFolder scratch;
     Win32Platform platform;
+    uint32_t error = 0;
+    test::MakeFolder(scratch / "folder");
+    EXPECT_EQ(platform.OpenFile(scratch / "folder", FileAccess::CreateExclusive, error), nullptr);
+    EXPECT_EQ(error, kErrorAccessDenied) << "a folder of that name";
     for (const ProtectedCase& item : cases) {
         const std::string path = scratch / ("protected" + std::to_string(item.attributes));
         test::WriteBytes(path, "old");
         test::SetAttributes(path, item.attributes);
-        uint32_t error = 0;
         const bool refused = platform.OpenFile(path, FileAccess::CreateExclusive, error) == nullptr;
         test::SetAttributes(path, FILE_ATTRIBUTE_NORMAL);
         const bool kept = test::ReadBytes(path) == "old";

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "TestSupport.h"
+#include "Utf16.h"
 #include "Win32Platform.h"
 
 namespace vorkal {
@@ -31,6 +32,14 @@ TEST(Win32LongPath, FolderChainAndFileBeyondMaxPath) {
     const std::string deep = scratch / MakeDeepChain(platform, scratch.Path());
     ASSERT_GT(deep.size(), size_t{MAX_PATH});
     EXPECT_TRUE(platform.DirectoryExists(deep));
+
+    // Handed over as it is, such a path is refused. Wine has no such limit, so there this test
+    // cannot tell whether the long form is used.
+    const std::wstring plain = ToUtf16(deep + "\\plain");
+    const bool plainRefused = !CreateDirectoryW(plain.c_str(), nullptr);
+    if (!plainRefused)
+        RemoveDirectoryW(plain.c_str());
+    test::ExpectUnlessWineGap(plainRefused, "a plain path past MAX_PATH is refused");
 
     const std::string file = deep + "\\فایل.txt";
     uint32_t error = 0;

@@ -21,7 +21,9 @@ mkdir -p "$wine_root/home"
 export WINEPREFIX="$wine_root/prefix"
 export HOME="$wine_root/home"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="   # no offer to install Mono or Gecko
+# No offer to install Mono or Gecko, and no desktop menu entries for the links the tests make
+# (the menu builder would also keep their scratch folders busy).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
 trap 'wineserver -k 2>/dev/null || true' EXIT INT TERM
 wineboot -i >/dev/null 2>&1

@@ -1,0 +1,282 @@
+// The installation engine over Win32Platform: a whole run from a small medium made in a scratch
+// folder, the medium scan against real hidden and system files, and the file errors with the
+// system's own texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "InstallError.h"
+#include "InstallState.h"
+#include "RecordingProgress.h"
+#include "TestSupport.h"
+#include "Texts.h"
+#include "Utf16.h"
+#include "Win32Platform.h"
+
+namespace vorkal {
+namespace {
+
+using test::ScratchFolder;
+
+// Every folder (ending in "\") and file below folder, relative to it, sorted.
+std::vector<std::string> TreeOf(const std::string& folder) {
+    std::vector<std::string> tree;
+    std::function<void(const std::string&)> walk = [&](const std::string& prefix) {
+        WIN32_FIND_DATAW data;
+        const HANDLE find =
+            FindFirstFileW(FileSystemPath(folder + "\\" + prefix + "*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return;
+        do {
+            const std::string name = ToUtf8(data.cFileName);
+            if (name == "." || name == "..")
+                continue;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                tree.push_back(prefix + name + "\\");
+                walk(prefix + name + "\\");
+            } else {
+                tree.push_back(prefix + name);
+            }
+        } while (FindNextFileW(find, &data));
+        FindClose(find);
+    };
+    walk("");
+    std::sort(tree.begin(), tree.end());
+    return tree;
+}
+
+// The system's text for an error code, straight from Windows.
+std::string SystemText(DWORD error) {
+    wchar_t buffer[512];
+    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, error, 0, buffer, 512, nullptr);
+    while (length > 0 && std::wstring(L" \t\r\n").find(buffer[length - 1]) != std::wstring::npos)
+        --length;
+    return ToUtf8(std::wstring(buffer, length));
+}
+
+std::string ErrorText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const InstallError& error) {
+        return error.what();
+    }
+    return "";
+}
+
+// A medium in the scratch folder, with the setup folder as the current folder.
+class Win32Medium : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        medium_ = scratch_ / "medium";
+        test::MakeFolder(medium_);
+        test::MakeFolder(medium_ + "\\CAB");
+        previous_ = platform_.CurrentDirectory();
+        ASSERT_TRUE(platform_.SetCurrentDirectory(medium_));
+        InitInstallState(state_, platform_);
+    }
+    void TearDown() override { platform_.SetCurrentDirectory(previous_); }
+
+    // Writes a file of the medium (path relative to the setup folder) and sets its attributes.
+    void AddFile(const std::string& path, const std::string& content,
+                 DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+        test::WriteBytes(medium_ + "\\" + path, content);
+        test::SetAttributes(medium_ + "\\" + path, attributes);
+    }
+    void AddFolder(const std::string& path, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+        test::MakeFolder(medium_ + "\\" + path);
+        test::SetAttributes(medium_ + "\\" + path, attributes);
+    }
+
+    ScratchFolder scratch_;
+    std::string medium_;
+    std::string previous_;
+    Win32Platform platform_;
+    TInstallState state_;
+};
+
+TEST_F(Win32Medium, ScanSkipsRealHiddenAndSystemEntries) {
+    AddFile("CAB\\Vorkalindex.dat", "program");
+    AddFile("CAB\\readonly.txt", "read-only", FILE_ATTRIBUTE_READONLY);
+    AddFile("CAB\\empty.txt", "");
+    AddFile("CAB\\hidden.txt", "hidden", FILE_ATTRIBUTE_HIDDEN);
+    AddFile("CAB\\system.txt", "system", FILE_ATTRIBUTE_SYSTEM);
+    AddFolder("CAB\\docs");
+    AddFile("CAB\\docs\\راهنما.txt", "guide");
+    AddFolder("CAB\\docs\\empty");
+    AddFolder("CAB\\hidden folder", FILE_ATTRIBUTE_HIDDEN);
+    AddFile("CAB\\hidden folder\\inside.txt", "inside");
+    AddFolder("CAB\\system folder", FILE_ATTRIBUTE_SYSTEM);
+    AddFile("CAB\\system folder\\inside.txt", "inside");
+
+    ScanSourceFolder(state_, platform_, "");
+
+    std::vector<std::string> folders = state_.SourceFolders;
+    std::sort(folders.begin(), folders.end());
+    EXPECT_EQ(folders, (std::vector<std::string>{"docs", "docs\\empty"}));
+    std::vector<std::string> files = state_.SourceFiles;
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files,
+              (std::vector<std::string>{"Vorkalindex.dat", "docs\\راهنما.txt", "readonly.txt"}));
+    EXPECT_EQ(state_.TotalBytes, 7 + 9 + 5);
+}
+
+// Windows' text for the error follows the full path of the file.
+TEST_F(Win32Medium, SourceHeldOpenCannotBeOpened) {
+    AddFile("CAB\\held.txt", "content");
+    test::HeldFile held(medium_ + "\\CAB\\held.txt", FILE_SHARE_READ);
+    const std::string text =
+        ErrorText([&] { CopyFileStream(platform_, "CAB\\held.txt", scratch_ / "copy.txt"); });
+    EXPECT_EQ(text, "Cannot open file \"" + medium_ + "\\CAB\\held.txt\". " +
+                        SystemText(ERROR_SHARING_VIOLATION));
+    EXPECT_FALSE(platform_.FileExists(scratch_ / "copy.txt"));
+}
+
+TEST_F(Win32Medium, ProtectedDestinationCannotBeCreated) {
+    struct DestinationCase {
+        const char* name;
+        DWORD attributes; // 0: a folder of that name
+        bool wineGap;     // Wine lets CREATE_ALWAYS through, see Win32OpenFile
+    };
+    const DestinationCase cases[] = {
+        {"a folder", 0, false},
+        {"read-only", FILE_ATTRIBUTE_READONLY, test::RunningOnWineAsRoot()},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN, test::RunningOnWine()},
+    };
+    AddFile("CAB\\a.txt", "new content");
+    for (const DestinationCase& item : cases) {
+        const std::string destination = scratch_ / item.name;
+        if (item.attributes == 0) {
+            test::MakeFolder(destination);
+        } else {
+            test::WriteBytes(destination, "old");
+            test::SetAttributes(destination, item.attributes);
+        }
+        const std::string text =
+            ErrorText([&] { CopyFileStream(platform_, "CAB\\a.txt", destination); });
+        test::ExpectUnlessWineGap(text == "Cannot create file \"" + destination + "\". " +
+                                              SystemText(ERROR_ACCESS_DENIED),
+                                  item.wineGap,
+                                  std::string("copy refused by a destination that is ") +
+                                      item.name + ": \"" + text + "\"");
+    }
+}
+
+TEST_F(Win32Medium, CopyKeepsEveryByteOfALargeFile) {
+    std::string content(3 * 61440 + 17, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + i / 251);
+    AddFile("CAB\\large.bin", content);
+    CopyFileStream(platform_, "CAB\\large.bin", scratch_ / "large.bin");
+    EXPECT_EQ(test::ReadBytes(scratch_ / "large.bin"), content);
+}
+
+// A whole run writes outside the scratch folder: the user's desktop and Start menu, the
+// machine's uninstall entry and the Windows system folder. It therefore refuses to run where
+// the product or the test component is already present, and removes what it made.
+class Win32WholeRun : public Win32Medium {
+  protected:
+    static constexpr const char* kComponent = "VorkalindexTestComponent.dll";
+
+    void SetUp() override {
+        Win32Medium::SetUp();
+        systemFolder_ = platform_.WindowsDirectory() + "\\System32\\";
+        uninstallKey_ = ToUtf16(std::string(text::kUninstallKey) + text::kProgramName);
+        HKEY existing;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, uninstallKey_.c_str(), 0, KEY_READ, &existing) ==
+            ERROR_SUCCESS) {
+            RegCloseKey(existing);
+            GTEST_SKIP() << "the product is installed on this machine";
+        }
+        if (platform_.FileExists(systemFolder_ + kComponent))
+            GTEST_SKIP() << "a test component is left in the system folder";
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        comReady_ = true;
+    }
+
+    void TearDown() override {
+        const std::string link = std::string(text::kProductTitle) + ".lnk";
+        const std::string group =
+            platform_.ShellFolderPath(ShellFolder::StartMenu) + "\\programs\\" + text::kGroupName;
+        platform_.DeleteFile(platform_.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
+        platform_.DeleteFile(group + "\\" + link);
+        RemoveDirectoryW(ToUtf16(group).c_str());
+        platform_.DeleteFile(systemFolder_ + kComponent);
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey_.c_str());
+        RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\VorkalindexTest", L"Registered");
+        if (comReady_)
+            CoUninitialize();
+        Win32Medium::TearDown();
+    }
+
+    std::string systemFolder_;
+    std::wstring uninstallKey_;
+    bool comReady_ = false;
+    RecordingProgress progress_;
+};
+
+TEST_F(Win32WholeRun, InstallsTheMediumIntoTheDestination) {
+    AddFile("CAB\\Vorkalindex.dat", std::string(1500, 'p'));
+    AddFile("CAB\\uninstall.dat", std::string(1000, 'u'));
+    AddFile("CAB\\hidden.txt", "hidden", FILE_ATTRIBUTE_HIDDEN);
+    AddFolder("CAB\\docs");
+    AddFile("CAB\\docs\\راهنما.txt", std::string(2500, 'r'));
+    AddFolder("CAB\\empty");
+    AddFolder("System");
+    ASSERT_TRUE(CopyFileW(ToUtf16(test::FixturePath("selfregister.dll")).c_str(),
+                          ToUtf16(medium_ + "\\System\\" + kComponent).c_str(), FALSE));
+    AddFile("System\\SYSTEM.TXT", std::string(kComponent) + "\r\n");
+    const std::string destination = scratch_ / "Vorkalindex";
+
+    RunInstall(state_, platform_, destination, progress_);
+
+    // The screen: navigation hidden, 5 KB in all, one step per file, then finished.
+    ASSERT_FALSE(progress_.calls.empty());
+    EXPECT_EQ(progress_.calls.back(), "ShowFinished " + std::to_string(platform_.Version() & 0xFF));
+    EXPECT_NE(std::find(progress_.calls.begin(), progress_.calls.end(), "HideNavigation"),
+              progress_.calls.end());
+    EXPECT_NE(std::find(progress_.calls.begin(), progress_.calls.end(), "ShowProgress 5"),
+              progress_.calls.end());
+    std::vector<std::string> captions;
+    for (const std::string& call : progress_.calls)
+        if (call.rfind("UpdateProgress ", 0) == 0)
+            captions.push_back(call.substr(call.find(' ', 15) + 1));
+    std::sort(captions.begin(), captions.end());
+    EXPECT_EQ(captions,
+              (std::vector<std::string>{"File: CAB\\Vorkalindex.dat", "File: CAB\\docs\\راهنما.txt",
+                                        "File: CAB\\uninstall.dat"}));
+
+    // The tree, with the programs under their executable names.
+    EXPECT_EQ(TreeOf(destination),
+              (std::vector<std::string>{"INSTALL.CFG", "Uninstall.EXE", "Vorkalindex.EXE", "docs\\",
+                                        "docs\\راهنما.txt", "empty\\"}));
+    EXPECT_EQ(test::ReadBytes(destination + "\\Vorkalindex.EXE"), std::string(1500, 'p'));
+    EXPECT_EQ(test::ReadBytes(destination + "\\docs\\راهنما.txt"), std::string(2500, 'r'));
+
+    // The component went to the system folder and registered itself from there.
+    EXPECT_TRUE(platform_.FileExists(systemFolder_ + kComponent));
+    RegHandle key = 0;
+    ASSERT_TRUE(platform_.RegOpenKey(RootKey::CurrentUser, "Software\\VorkalindexTest", true, key));
+    std::string registered;
+    EXPECT_EQ(platform_.RegQueryString(key, "Registered", registered), RegRead::Ok);
+    platform_.RegCloseKey(key);
+    EXPECT_EQ(CompareStringOrdinal(ToUtf16(registered).c_str(), -1,
+                                   ToUtf16(systemFolder_ + kComponent).c_str(), -1, TRUE),
+              CSTR_EQUAL)
+        << registered;
+
+    // The shortcut on the desktop and the uninstall entry.
+    const std::string desktopLink =
+        platform_.ShellFolderPath(ShellFolder::Desktop) + "\\" + text::kProductTitle + ".lnk";
+    EXPECT_TRUE(platform_.FileExists(desktopLink)) << desktopLink;
+    ASSERT_TRUE(platform_.RegOpenKey(
+        RootKey::LocalMachine, std::string(text::kUninstallKey) + text::kProgramName, true, key));
+    std::string mainProgram;
+    EXPECT_EQ(platform_.RegQueryString(key, "MainProgram", mainProgram), RegRead::Ok);
+    platform_.RegCloseKey(key);
+    EXPECT_EQ(mainProgram, destination + "\\Vorkalindex.exe");
+}
+
+} // namespace
+} // namespace vorkal
