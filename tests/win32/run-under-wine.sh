@@ -16,9 +16,13 @@ build=$(cd "$1" && pwd)
 shift
 
 wine_root="$build/wine"
+export WINEPREFIX="$wine_root/prefix"
+# A server left from an earlier run of this prefix would outlive the folder it serves.
+if [ -d "$WINEPREFIX" ]; then
+    wineserver -k 2>/dev/null || true
+fi
 rm -rf "$wine_root"
 mkdir -p "$wine_root/home"
-export WINEPREFIX="$wine_root/prefix"
 export HOME="$wine_root/home"
 export WINEDEBUG=-all
 # No offer to install Mono or Gecko, and no desktop menu entries for the links the tests make
