@@ -22,6 +22,14 @@ bool ChildControl::Filter(UINT message, WPARAM wParam, LPARAM, LRESULT& result) 
     case WM_GETDLGCODE:
         result = DLGC_WANTALLKEYS;
         return true;
+    case WM_SYSKEYDOWN:
+        // Alt+F4 is a close request of the screen, whichever control has the focus; some
+        // controls keep their system keys to themselves.
+        if (wParam == VK_F4) {
+            PostMessageW(GetAncestor(handle_, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+            return true;
+        }
+        return false;
     case WM_KEYDOWN:
         if (wParam == VK_TAB && onTab) {
             onTab();

@@ -1,0 +1,156 @@
+# Shared steps of the end-to-end runs: a Wine prefix per run, starting setup.exe from a medium,
+# finding its screens by their window titles, keys and clicks, screenshots and checks.
+# Sourced by the test scripts; they run under an X display (run-all.sh provides Xvfb).
+
+# Window titles of the screens, as the program sets them.
+readonly TITLE_WELCOME='^نصب برنامه $'
+readonly TITLE_DESTINATION='^مسير نصب برنامه$'
+readonly TITLE_CHOOSER='^تعيين مسير نصب $'
+readonly TITLE_QUIT='^ $'
+readonly TITLE_ERROR_BOX='^Error$'
+readonly PRODUCT_TITLE='وركاليندكس'
+readonly UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorkalindex'
+
+# Hot-spots in window coordinates: a point inside each (the quit confirmation's window has a
+# 2-pixel margin around its client area).
+readonly WELCOME_NEXT=(455 461)
+readonly WELCOME_CLOSE=(216 81)
+readonly DESTINATION_NEXT=(296 461)
+readonly DESTINATION_BACK=(178 461)
+readonly DESTINATION_CHANGE=(69 229)
+readonly DESTINATION_CLOSE=(57 81)
+readonly DESTINATION_FINISH=(296 462)
+readonly CHOOSER_OK=(272 409)
+readonly CHOOSER_CANCEL=(196 409)
+readonly QUIT_YES=(300 330)
+readonly QUIT_NO=(183 330)
+
+checks_failed=0
+checks_passed=0
+
+log() { echo "  $*"; }
+
+check() { # check DESCRIPTION COMMAND...
+    local what=$1
+    shift
+    if "$@"; then
+        checks_passed=$((checks_passed + 1))
+        log "ok: $what"
+    else
+        checks_failed=$((checks_failed + 1))
+        log "FAILED: $what"
+    fi
+}
+
+# Boots the prefix named by WINEPREFIX. Wine has no Tahoma here, so the prefix maps it to a
+# font with Arabic letters, as Windows' Tahoma has them.
+boot_prefix() {
+    wineboot -i >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Tahoma /t REG_SZ \
+        /d 'DejaVu Sans' /f >/dev/null 2>&1
+    wineserver -w
+}
+
+# A fresh prefix with its own HOME in FOLDER.
+new_prefix() { # new_prefix FOLDER
+    export WINEPREFIX="$1/prefix" HOME="$1/home" WINEDEBUG=-all
+    rm -rf "$WINEPREFIX" "$HOME"
+    mkdir -p "$HOME"
+    boot_prefix
+}
+
+end_prefix() {
+    wineserver -k 2>/dev/null || true
+}
+
+# Ends a test: its prefix's processes, the count of its checks, and its exit status.
+finish() {
+    end_prefix
+    echo "  checks: $checks_passed passed, $checks_failed failed"
+    [ "$checks_failed" -eq 0 ]
+    exit
+}
+
+# A window the test cannot go on without.
+need() { # need WINDOW_ID DESCRIPTION
+    if [ -z "$1" ]; then
+        check "$2" false
+        finish
+    fi
+    check "$2" true
+}
+
+setup_pid=""
+start_setup() { # start_setup MEDIUM
+    (cd "$1" && exec wine setup.exe) >/dev/null 2>&1 &
+    setup_pid=$!
+}
+
+# Waits until setup.exe has ended and sets setup_exit to its exit code, or to "running" after
+# the timeout. Runs in the shell that started it, which alone can collect the exit code.
+setup_exit=""
+wait_setup_exit() { # wait_setup_exit SECONDS
+    local deadline=$((SECONDS + $1))
+    setup_exit=running
+    while kill -0 "$setup_pid" 2>/dev/null; do
+        [ $SECONDS -ge $deadline ] && return
+        sleep 0.2
+    done
+    setup_exit=0
+    wait "$setup_pid" || setup_exit=$?
+}
+
+visible_window() { # visible_window TITLE_REGEX: the window id, empty when none is shown
+    xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
+}
+
+# Waits for a window to be shown and prints its id; empty after the timeout.
+wait_window() { # wait_window TITLE_REGEX [SECONDS]
+    local deadline=$((SECONDS + ${2:-20})) id
+    while [ $SECONDS -lt $deadline ]; do
+        id=$(visible_window "$1")
+        if [ -n "$id" ]; then
+            sleep 0.5 # let it paint
+            echo "$id"
+            return
+        fi
+        sleep 0.2
+    done
+}
+
+wait_window_gone() { # wait_window_gone TITLE_REGEX [SECONDS]
+    local deadline=$((SECONDS + ${2:-10}))
+    while [ $SECONDS -lt $deadline ]; do
+        [ -z "$(visible_window "$1")" ] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+
+press() { # press WINDOW KEY...
+    local window=$1
+    shift
+    xdotool key --window "$window" "$@" 2>/dev/null
+    sleep 0.5
+}
+
+click() { # click WINDOW X Y
+    xdotool mousemove --window "$1" "$2" "$3" click 1 2>/dev/null
+    sleep 0.5
+}
+
+shot() { # shot FILE
+    mkdir -p "$(dirname "$1")"
+    import -window root "$1"
+}
+
+drive_c() { echo "$WINEPREFIX/drive_c"; }
+
+uninstall_value() { # uninstall_value NAME: the data of a value of the uninstall entry
+    wine reg query "$UNINSTALL_KEY" /v "$1" 2>/dev/null | tr -d '\r' |
+        awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ +/, ""); print }'
+}
+
+product_links() { # the product's shortcut files anywhere in the prefix or its HOME
+    find "$WINEPREFIX/drive_c/users" "$HOME" -name "$PRODUCT_TITLE.lnk" 2>/dev/null | sort -u
+}

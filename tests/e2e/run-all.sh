@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs every end-to-end test of the wizard: setup.exe of a Windows build folder (the 64-bit
+# one on these machines), started under Wine from the sample medium, one fresh Wine prefix per
+# test. Without a display the runs go to Xvfb. Screenshots go to OUT/screens/e2e/<test>/.
+# Usage: run-all.sh BUILD_DIR [OUT], OUT defaulting to the folder that holds BUILD_DIR.
+set -uo pipefail
+build=$(realpath "${1:?usage: run-all.sh BUILD_DIR [OUT]}")
+out=$(realpath -m "${2:-$(dirname "$build")}")
+here=$(cd "$(dirname "$0")" && pwd)
+
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$build" "$out"
+fi
+
+medium="$out/e2e/medium"
+rm -rf "$out/e2e" "$out/screens/e2e"
+"$here/../../tools/sample-medium.sh" "$build" "$medium" >/dev/null
+
+passed=0
+failed=0
+for test in "$here"/test-*.sh; do
+    name=$(basename "$test" .sh)
+    echo "== $name"
+    if bash "$test" "$medium" "$out/e2e/$name" "$out/screens/e2e/$name"; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAILED: $name"
+    fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
