@@ -21,8 +21,21 @@ std::string Lower(std::string text) {
     return text;
 }
 
+// Compares in place: lookups run for every path part, so they must not copy the names.
 bool SameName(const std::string& a, const std::string& b) {
-    return Lower(a) == Lower(b);
+    if (a.size() != b.size()) {
+        return false;
+    }
+    const char* x = a.data();
+    const char* y = b.data();
+    for (size_t i = 0; i < a.size(); ++i) {
+        const char p = (x[i] >= 'A' && x[i] <= 'Z') ? static_cast<char>(x[i] - 'A' + 'a') : x[i];
+        const char q = (y[i] >= 'A' && y[i] <= 'Z') ? static_cast<char>(y[i] - 'A' + 'a') : y[i];
+        if (p != q) {
+            return false;
+        }
+    }
+    return true;
 }
 
 char UpperDrive(char c) {
