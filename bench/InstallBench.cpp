@@ -57,8 +57,9 @@ int wmain(int argc, wchar_t** argv) {
     PROCESS_MEMORY_COUNTERS counters = {};
     counters.cb = sizeof counters;
     GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
-    std::printf("files=%zu seconds=%.3f peak_working_set_kib=%zu peak_pagefile_kib=%zu\n",
-                state.SourceFiles.size(), seconds.count(), counters.PeakWorkingSetSize / 1024,
-                counters.PeakPagefileUsage / 1024);
+    std::printf("files=%llu seconds=%.3f peak_working_set_kib=%llu peak_pagefile_kib=%llu\n",
+                static_cast<unsigned long long>(state.SourceFiles.size()), seconds.count(),
+                static_cast<unsigned long long>(counters.PeakWorkingSetSize / 1024),
+                static_cast<unsigned long long>(counters.PeakPagefileUsage / 1024));
     return progress.finished ? 0 : 1;
 }
