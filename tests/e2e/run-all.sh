@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs every end-to-end test of the wizard: setup.exe of a Windows build folder (the 64-bit
-# one on these machines), started under Wine from the sample medium, one fresh Wine prefix per
-# test. Without a display the runs go to Xvfb. Screenshots go to OUT/screens/e2e/<test>/.
+# one on these machines), started under Wine from the sample medium or from a bulk medium whose
+# copy lasts seconds, in a fresh Wine prefix for each test. Without a display the runs go to
+# Xvfb. Screenshots go to OUT/screens/e2e/<test>/.
 # Usage: run-all.sh BUILD_DIR [OUT], OUT defaulting to the folder that holds BUILD_DIR.
 set -uo pipefail
 build=$(realpath "${1:?usage: run-all.sh BUILD_DIR [OUT]}")
@@ -15,6 +16,9 @@ fi
 medium="$out/e2e/medium"
 rm -rf "$out/e2e" "$out/screens/e2e"
 "$here/../../tools/sample-medium.sh" "$build" "$medium" >/dev/null
+# Enough files for a copy that lasts seconds under Wine.
+python3 "$here/../../tools/make_medium.py" "$out/e2e/bulk-medium" --setup "$build/setup.exe" \
+    --bulk-files 2000 --bulk-folders 20 --bulk-size 8192 >/dev/null
 
 passed=0
 failed=0

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The quit confirmation in the middle of a run: the copy waits while it is open, goes on after
+# No, and Yes ends the program at once with exit code 0, leaving the files copied so far and
+# nothing registered. Uses the bulk medium (2000 files), whose copy takes seconds.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+work=$2 screens=$3
+medium="$(dirname "$1")/bulk-medium"
+total=2000
+
+copied() { find "$(drive_c)/Vorkalindex" -type f 2>/dev/null | wc -l; }
+
+new_prefix "$work"
+start_setup "$medium"
+welcome=$(wait_window "$TITLE_WELCOME")
+need "$welcome" "the welcome screen is shown"
+press "$welcome" Return
+destination=$(wait_window "$TITLE_DESTINATION")
+need "$destination" "the destination screen is shown"
+press "$destination" Return
+for _ in $(seq 50); do
+    [ "$(copied)" -gt 50 ] && break
+    sleep 0.2
+done
+shot "$screens/01-progress.png"
+press "$destination" Escape
+quit=$(wait_window "$TITLE_QUIT")
+need "$quit" "Esc during the run opens the quit confirmation"
+shot "$screens/02-quit-during-run.png"
+before=$(copied)
+sleep 1.5
+check "the copy waits while the confirmation is open" test "$(copied)" -eq "$before"
+press "$quit" Escape
+check "No closes the confirmation" wait_window_gone "$TITLE_QUIT"
+sleep 1.5
+check "the copy goes on after No" test "$(copied)" -gt "$before"
+
+press "$destination" Escape
+quit=$(wait_window "$TITLE_QUIT")
+need "$quit" "Esc opens the quit confirmation again"
+click "$quit" "${QUIT_YES[@]}"
+wait_setup_exit 20
+check "Yes ends the program with exit code 0" test "$setup_exit" = 0
+left=$(copied)
+check "the files copied so far stay ($left of $total)" test "$left" -gt 0 -a "$left" -lt "$total"
+check "no uninstall entry" test -z "$(uninstall_value MainProgram)"
+check "no shortcut" test -z "$(product_links)"
+finish
