@@ -1,6 +1,7 @@
 // Libraries of the medium's System folder go into the Windows system folder, replacing what is
 // there, and those listed in SYSTEM.TXT register themselves.
 #include "DirectorySearch.h"
+#include "InstallError.h"
 #include "InstallState.h"
 #include "Paths.h"
 #include "TextFile.h"
@@ -51,6 +52,16 @@ void ReplaceSystemFile(Platform& platform, const std::string& source, const std:
     const std::string temporary = UnusedName(platform, folder);
     try {
         CopyFileStream(platform, source, temporary);
+    } catch (const InstallError& error) {
+        platform.DeleteFile(temporary);
+        // The user knows the library, not the name its copy is written under first.
+        std::string text = error.what();
+        const std::string shown = platform.FullPath(temporary);
+        const size_t at = text.find(shown);
+        if (at != std::string::npos) {
+            text.replace(at, shown.size(), platform.FullPath(target));
+        }
+        throw InstallError(text);
     } catch (...) {
         platform.DeleteFile(temporary);
         throw;

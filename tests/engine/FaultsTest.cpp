@@ -399,6 +399,26 @@ TEST(FaultsTest, AFaultInTheSystemOrFontStepLosesNoFile) {
     }
 }
 
+// The copy goes to a temporary name first; when the system folder refuses it (a user without
+// the right to write there, or a Windows 9x whose System folder is gone), the error still
+// names the library the user knows, not the temporary file.
+TEST(FaultsTest, ASystemFolderThatRefusesTheCopyNamesTheLibrary) {
+    FakeWindows windows;
+    SetMedium(windows);
+    windows.SetWindowsVersion(4, 10);
+    windows.AddFile("D:\\System\\lib.dll", "library");
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
+
+    EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress),
+              "Cannot create file \"C:\\WINDOWS\\System\\lib.dll\". The system cannot find the "
+              "path specified.");
+
+    EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+    EXPECT_FALSE(windows.Exists("C:\\WINDOWS\\System"));
+}
+
 std::string InstallCfgFixture() {
     std::string path = __FILE__;
     path = path.substr(0, path.find_last_of("\\/") + 1) + "fixtures/INSTALL.CFG";
