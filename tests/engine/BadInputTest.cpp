@@ -155,6 +155,8 @@ struct FontListCase {
     std::string bytes;
     Names written; // "name=data" of the values for the three fonts, in order
     size_t pairs;  // pairs read from the list
+    // The list is found and kept out of the fonts whatever the case of its name.
+    const char* list = "FONT.TXT";
 };
 
 TEST(BadInputTest, MalformedFontListsNameTheFontsAsTheReadingRulesSay) {
@@ -162,8 +164,8 @@ TEST(BadInputTest, MalformedFontListsNameTheFontsAsTheReadingRulesSay) {
     const FontListCase cases[] = {
         {"Empty", "", {"=", "=", "="}, 0},
         {"OneLine", "d1", {"=d1", "=", "="}, 1},
-        {"OddLineCount", "d1\r\nN1\r\nd2\r\n", {"N1=d1", "=d2", "="}, 2},
-        {"CrOnlyEndings", "d1\rN1\rd2\rN2\r", {"=d1N1d2N2", "=", "="}, 1},
+        {"OddLineCount", "d1\r\nN1\r\nd2\r\n", {"N1=d1", "=d2", "="}, 2, "font.txt"},
+        {"CrOnlyEndings", "d1\rN1\rd2\rN2\r", {"=d1N1d2N2", "=", "="}, 1, "Font.Txt"},
         {"CtrlZInsideALine",
          "d1\r\nN\x1a"
          "1\r\nd2\r\nN2\r\n",
@@ -201,7 +203,8 @@ TEST(BadInputTest, MalformedFontListsNameTheFontsAsTheReadingRulesSay) {
          Repeated(10000,
                   [](int i) { return "d" + std::to_string(i) + "\r\nN" + std::to_string(i); }),
          {"N1=d1", "N2=d2", "N3=d3"},
-         10000},
+         10000,
+         "fONT.txt"},
         // The list's lines are registry text, never paths: nothing is copied after them.
         {"PathsAsData",
          "..\\..\\evil.ttf\r\n..\r\nC:\\x.ttf\r\nC:\\Name\r\nD:rel.ttf\r\n\\\\server\\share\r\n",
@@ -212,7 +215,7 @@ TEST(BadInputTest, MalformedFontListsNameTheFontsAsTheReadingRulesSay) {
         SCOPED_TRACE(c.name);
         FakeWindows windows;
         SetScene(windows);
-        windows.AddFile("D:\\SETUP\\Fonts\\FONT.TXT", c.bytes);
+        windows.AddFile(std::string("D:\\SETUP\\Fonts\\") + c.list, c.bytes);
         for (const char* font : {"f1.ttf", "f2.ttf", "f3.ttf"}) {
             windows.AddFile(std::string("D:\\SETUP\\Fonts\\") + font, std::string("font ") + font);
         }

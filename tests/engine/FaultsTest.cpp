@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "FakeWindows.h"
@@ -458,6 +459,51 @@ TEST(FaultsTest, InstallCfgIsWholeOrAbsentOnAFullDisk) {
             EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\INSTALL.CFG"), cfg);
         }
         EXPECT_EQ(windows.Free('E'), c.written ? 0 : c.spare);
+    }
+}
+
+// Installing again while the product or its uninstaller runs: the files they hold keep their
+// old content, nothing is half replaced, and the run goes on to the end.
+TEST(FaultsTest, InstalledFilesInUseKeepTheirContentAndTheRunCompletes) {
+    struct Case {
+        const char* file;
+        bool heldOpen; // otherwise in use as a running program
+    };
+    for (const Case& c : {Case{"Vorkalindex.EXE", false}, Case{"Uninstall.EXE", false},
+                          Case{"Uninstall.EXE", true}, Case{"INSTALL.CFG", true}}) {
+        SCOPED_TRACE(c.file);
+        FakeWindows windows;
+        SetMedium(windows);
+        windows.AddFile("D:\\CAB\\Vorkalindex.dat", "new program");
+        windows.AddFile("D:\\CAB\\uninstall.dat", "new uninstaller");
+        const std::string busy = std::string("C:\\Vorkalindex\\") + c.file;
+        windows.AddFile(busy, "old");
+        if (c.heldOpen) {
+            windows.HoldOpen(busy);
+        } else {
+            windows.SetInUse(busy);
+        }
+        TInstallState state;
+        InitInstallState(state, windows);
+        RecordingProgress progress;
+
+        EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), "<finished>");
+
+        EXPECT_EQ(windows.FileContent(busy), "old");
+        EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
+        EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+        const std::pair<std::string, std::string> renamed[] = {
+            {"Vorkalindex.EXE", "new program"}, {"Uninstall.EXE", "new uninstaller"}};
+        for (const auto& [name, content] : renamed) {
+            if (name != c.file) {
+                EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\" + name), content) << name;
+            }
+        }
+        // A program that could not be replaced leaves its new version under the shipped name.
+        if (std::string(c.file) == "Vorkalindex.EXE") {
+            EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\Vorkalindex.dat"), "new program");
+        }
+        EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
     }
 }
 
