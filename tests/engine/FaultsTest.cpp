@@ -129,7 +129,8 @@ void WriteOtherFile(FakeWindows& windows, const std::string& path, size_t size) 
     ASSERT_EQ(file->Write(bytes.data(), bytes.size()), bytes.size());
 }
 
-// What a run that ended early leaves: the error text, or "" when the process ended.
+// How a run ends: "<finished>", the text of the error that left it, or "" when the process
+// ended.
 std::string RunToTheEnd(TInstallState& state, FakeWindows& windows, const std::string& destination,
                         RecordingProgress& progress) {
     try {
