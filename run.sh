@@ -15,7 +15,8 @@ export WINEPREFIX="$PWD/build/run-prefix" WINEDEBUG=-all HOME="$PWD/build/run-ho
 rm -rf "$WINEPREFIX" "$HOME"
 mkdir -p "$HOME"
 if [ -n "${DISPLAY:-}" ]; then
-    wineboot -i >/dev/null 2>&1
+    source tests/e2e/lib.sh
+    boot_prefix
     (cd build/medium && wine setup.exe)
     tools/show-installed.sh
 else
