@@ -22,6 +22,25 @@ if [ -d "$WINEPREFIX" ]; then
     wineserver -k 2>/dev/null || true
 fi
 rm -rf "$wine_root"
+
+# The fault tests' own drives (FaultsWin32Test), where the machine lets this script mount file
+# systems: X:, a tmpfs of 2 MiB that fills up and whose medium the tests can take out and put
+# in again; Y:, a read-only ext2 disc image with a damaged block inside CAB\docs\big.bin.
+# Without them those tests are skipped, and say why.
+drives="$build/fault-drives"
+small="$drives/small"
+damaged="$drives/damaged"
+control="$drives/control"
+watcher=
+unmount_all() {
+    for point in "$small" "$damaged"; do
+        while mountpoint -q "$point" 2>/dev/null; do
+            umount "$point" 2>/dev/null || umount -l "$point" || break
+        done
+    done
+}
+unmount_all # a run that was killed may have left them
+rm -rf "$drives"
 mkdir -p "$wine_root/home"
 export HOME="$wine_root/home"
 export WINEDEBUG=-all
@@ -29,13 +48,84 @@ export WINEDEBUG=-all
 # (the menu builder would also keep their scratch folders busy).
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 
-trap 'wineserver -k 2>/dev/null || true' EXIT INT TERM
+end_run() {
+    if [ -n "$watcher" ]; then
+        kill "$watcher" 2>/dev/null || true
+    fi
+    wineserver -k 2>/dev/null || true
+    unmount_all
+}
+trap end_run EXIT
+trap 'exit 130' INT TERM
 wineboot -i >/dev/null 2>&1
 wineserver -w   # the prefix is complete once its first server has ended
 wineserver -p   # then one server stays up between the test programs
 # Wine's own service processes start with the first program and outlive it. Started here, away
 # from ctest's pipes, so that no test program's output stays open after it ends.
 wine cmd /c exit >/dev/null 2>&1
+
+# Answers the tests' requests to take the small drive's medium out ("eject": its file system is
+# detached) and to put a fresh, empty one in ("insert"). A request is a file named after its
+# action in the control folder; the answer, empty or the error, is written to <action>.done.
+serve_drive_requests() {
+    while :; do
+        for action in eject insert; do
+            [ -e "$control/$action" ] || continue
+            if [ "$action" = eject ]; then
+                result=$(umount -l "$small" 2>&1) || true
+            elif mountpoint -q "$small"; then
+                result="the drive holds a medium"
+            else
+                result=$(mount -t tmpfs -o size=2m vorkal-small "$small" 2>&1) || true
+            fi
+            rm -f "$control/$action"
+            printf '%s' "$result" >"$control/$action.part"
+            mv "$control/$action.part" "$control/$action.done"
+        done
+        sleep 0.1
+    done
+}
+
+# The disc image: a medium whose big.bin has block 100 of 147 (bytes from 102400 on) mapped
+# beyond the end of the disc through the file's indirect block, so that reading there fails
+# with an input/output error while the blocks before it read whole.
+make_damaged_disc() {
+    image="$drives/image"
+    mkdir -p "$image/CAB/docs"
+    head -c 1500 /dev/urandom >"$image/CAB/a.txt"
+    head -c 150000 /dev/urandom >"$image/CAB/docs/big.bin"
+    head -c 2500 /dev/urandom >"$image/CAB/docs/readme.txt"
+    head -c 70000 /dev/urandom >"$image/CAB/z.bin"
+    truncate -s 4M "$drives/damaged.img"
+    mkfs.ext2 -q -F -b 1024 -d "$image" "$drives/damaged.img" &&
+        indirect=$(debugfs -R "stat /CAB/docs/big.bin" "$drives/damaged.img" 2>/dev/null |
+            sed -n 's/.*(IND):\([0-9]*\).*/\1/p') &&
+        [ -n "$indirect" ] &&
+        printf '\377\377\377\017' | dd of="$drives/damaged.img" bs=1 conv=notrunc status=none \
+            seek=$((indirect * 1024 + (100 - 12) * 4)) &&
+        mount -t ext2 -o ro,loop "$drives/damaged.img" "$damaged"
+}
+
+mkdir -p "$small" "$damaged" "$control"
+if reason=$(mount -t tmpfs -o size=2m vorkal-small "$small" 2>&1); then
+    ln -s "$small" "$WINEPREFIX/dosdevices/x:"
+    export VORKAL_SMALL_DRIVE=X:
+    export VORKAL_DRIVE_CONTROL="Z:$(printf '%s' "$control" | tr / '\\')"
+    serve_drive_requests &
+    watcher=$!
+    echo "fault drives: X: is a tmpfs of 2 MiB"
+else
+    export VORKAL_SMALL_DRIVE_MISSING="tmpfs cannot be mounted here: $reason"
+    echo "fault drives: $VORKAL_SMALL_DRIVE_MISSING"
+fi
+if reason=$(make_damaged_disc 2>&1); then
+    ln -s "$damaged" "$WINEPREFIX/dosdevices/y:"
+    export VORKAL_DAMAGED_DRIVE=Y:
+    echo "fault drives: Y: is a damaged disc image"
+else
+    export VORKAL_DAMAGED_DRIVE_MISSING="the damaged disc image cannot be made or mounted here: $reason"
+    echo "fault drives: $VORKAL_DAMAGED_DRIVE_MISSING"
+fi
 
 status=0
 ctest --test-dir "$build" --output-on-failure "$@" || status=$?
