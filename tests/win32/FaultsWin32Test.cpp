@@ -179,6 +179,32 @@ void EmptyFolder(const std::string& folder) {
            << " expected; first difference at " << first;
 }
 
+// How many bytes of a file read before a read fails, with the system's error for that read
+// (0 when the file reads to its end).
+size_t ReadableBytes(const std::string& path, DWORD& error) {
+    error = 0;
+    const HANDLE file = CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                    nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return 0;
+    }
+    std::vector<char> buffer(61440);
+    size_t readable = 0;
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) {
+            error = GetLastError();
+            break;
+        }
+        if (read == 0)
+            break;
+        readable += read;
+    }
+    CloseHandle(file);
+    return readable;
+}
+
 // The product files a run reached, in its order, from the captions it showed.
 Names FilesDue(const Names& calls) {
     const std::string prefix = std::string(text::kFileCaption) + text::kSourceDir + "\\";
@@ -547,8 +573,9 @@ class Win32Faults : public ::testing::Test {
     RecordingProgress progress_;
 };
 
-// The space check counts the product only; while big.bin is due, another program takes all but
-// 100000 bytes of the drive, so the copy really runs out of space inside big.bin's second block.
+// The space check counts the product only. While big.bin is due, a file of another program
+// fills all but 100000 bytes of the drive, so the copy really runs out of space inside the
+// second block of big.bin.
 TEST_F(Win32Faults, DriveFillingUpDuringTheCopyLosesNoFileAndALaterRunCompletes) {
     std::string why;
     const std::string root = FaultDrive("VORKAL_SMALL_DRIVE", why);
@@ -666,22 +693,15 @@ TEST_F(Win32Faults, DamagedMediumFailingInsideAFileLeavesNoPartialFile) {
     if (root.empty())
         GTEST_SKIP() << why;
     const std::string damaged = root + "\\CAB\\docs\\big.bin";
-    {
-        const HANDLE file = CreateFileW(ToUtf16(damaged).c_str(), GENERIC_READ, FILE_SHARE_READ,
-                                        nullptr, OPEN_EXISTING, 0, nullptr);
-        ASSERT_NE(file, INVALID_HANDLE_VALUE);
-        std::vector<char> buffer(61440);
-        DWORD read = 0;
-        size_t readable = 0;
-        while (ReadFile(file, buffer.data(), 61440, &read, nullptr) && read > 0)
-            readable += read;
-        const DWORD error = GetLastError();
-        LARGE_INTEGER size;
-        GetFileSizeEx(file, &size);
-        CloseHandle(file);
-        EXPECT_GT(readable, 61440u);
-        EXPECT_LT(static_cast<int64_t>(readable), size.QuadPart) << "error " << error;
-    }
+    // The damage is real: the system reads the file beyond the first block of the copy, then
+    // fails before its end.
+    DWORD error = 0;
+    const size_t readable = ReadableBytes(damaged, error);
+    EXPECT_GT(readable, 61440u);
+    EXPECT_LT(readable, 150000u);
+    EXPECT_NE(error, 0u);
+    std::printf("[ DAMAGED    ] %s reads %s bytes whole, then: %s\n", damaged.c_str(),
+                std::to_string(readable).c_str(), SystemText(error).c_str());
     StartIn(root + "\\");
     const std::string destination = scratch_ / "Vorkalindex";
 

@@ -67,8 +67,9 @@ wine cmd /c exit >/dev/null 2>&1
 # Answers the tests' requests to take the small drive's medium out ("eject": its file system is
 # detached) and to put a fresh, empty one in ("insert"). A request is a file named after its
 # action in the control folder; the answer, empty or the error, is written to <action>.done.
+# It stops with this script, also when that is killed outright.
 serve_drive_requests() {
-    while :; do
+    while kill -0 $$ 2>/dev/null; do
         for action in eject insert; do
             [ -e "$control/$action" ] || continue
             if [ "$action" = eject ]; then
