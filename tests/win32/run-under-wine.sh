@@ -5,7 +5,8 @@
 #
 # BUILD_DIR is a build configured with cmake/mingw-x86_64.cmake and -DBUILD_TESTING_WIN32=ON.
 # The prefix, with its own HOME, lives in BUILD_DIR/wine and is made anew on every run; one
-# wineserver serves the whole run and is ended afterwards.
+# wineserver serves the whole run and is ended afterwards. Where this script may mount file
+# systems, the fault tests get drives of their own (below), unmounted again at the end.
 set -eu
 
 if [ $# -lt 1 ]; then
@@ -54,6 +55,7 @@ end_run() {
     fi
     wineserver -k 2>/dev/null || true
     unmount_all
+    rm -f "$WINEPREFIX/dosdevices/x:" "$WINEPREFIX/dosdevices/y:"
 }
 trap end_run EXIT
 trap 'exit 130' INT TERM
