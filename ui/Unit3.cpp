@@ -20,6 +20,10 @@ namespace {
 const LabelStyle kBoxText = {kTahomaBold13};
 const LabelStyle kSmallText = {kTahoma11};
 
+// The bar and the file caption reach the screen at most this often: a repaint for every file
+// would take longer than copying a small file.
+const DWORD kProgressRefreshMs = 50;
+
 } // namespace
 
 void TForm3::Create() {
@@ -56,7 +60,13 @@ void TForm3::NextClick() {
     if (InstallState.Running) {
         return;
     }
-    RunInstall(InstallState, App.GetPlatform(), path->Text(), *this);
+    try {
+        RunInstall(InstallState, App.GetPlatform(), path->Text(), *this);
+    } catch (...) {
+        // The screen stays as the run left it, showing the file it stopped at.
+        ShowPendingProgress();
+        throw;
+    }
 }
 
 void TForm3::cancelClick() {
@@ -143,8 +153,22 @@ void TForm3::ShowProgress(int32_t maximum) {
 }
 
 void TForm3::UpdateProgress(int32_t position, const std::string& caption) {
-    Gauge1->SetPosition(position);
-    FileNameLabel->SetText(caption);
+    pendingPosition_ = position;
+    pendingCaption_ = caption;
+    progressPending_ = true;
+    if (GetTickCount() - lastProgressRefresh_ >= kProgressRefreshMs) {
+        ShowPendingProgress();
+    }
+}
+
+void TForm3::ShowPendingProgress() {
+    if (!progressPending_) {
+        return;
+    }
+    Gauge1->SetPosition(pendingPosition_);
+    FileNameLabel->SetText(pendingCaption_);
+    progressPending_ = false;
+    lastProgressRefresh_ = GetTickCount();
 }
 
 void TForm3::ShowFinished(uint8_t windowsMajor) {

@@ -47,6 +47,14 @@ class TForm3 : public SkinnedForm, public InstallProgress {
     void HotSpotClick(HotSpotId id) override;
     void FormKeyPress(int key) override;
     void FormClose() override;
+
+  private:
+    void ShowPendingProgress();
+
+    int32_t pendingPosition_ = 0;
+    std::string pendingCaption_;
+    bool progressPending_ = false;
+    DWORD lastProgressRefresh_ = 0;
 };
 
 extern TForm3 Form3;
