@@ -18,7 +18,7 @@ rm -rf "$out/e2e" "$out/screens/e2e"
 "$here/../../tools/sample-medium.sh" "$build" "$medium" >/dev/null
 # Enough files for a copy that lasts seconds under Wine.
 python3 "$here/../../tools/make_medium.py" "$out/e2e/bulk-medium" --setup "$build/setup.exe" \
-    --bulk-files 2000 --bulk-folders 20 --bulk-size 8192 >/dev/null
+    --bulk-files 10000 --bulk-folders 100 --bulk-size 4096 >/dev/null
 
 passed=0
 failed=0

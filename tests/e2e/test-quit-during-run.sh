@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The quit confirmation in the middle of a run: the copy waits while it is open, goes on after
-# No, and Yes ends the program at once with exit code 0, leaving the files copied so far and
-# nothing registered. Uses the bulk medium (2000 files), whose copy takes seconds.
+# No, and Yes ends the program at once with exit code 0, leaving the files copied so far, each
+# whole, and nothing registered. Uses the bulk medium, whose copy takes seconds.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 work=$2 screens=$3
 medium="$(dirname "$1")/bulk-medium"
-total=2000
+total=$(find "$medium/CAB" -type f | wc -l)
 
 copied() { find "$(drive_c)/Vorkalindex" -type f 2>/dev/null | wc -l; }
 
@@ -43,6 +43,11 @@ wait_setup_exit 20
 check "Yes ends the program with exit code 0" test "$setup_exit" = 0
 left=$(copied)
 check "the files copied so far stay ($left of $total)" test "$left" -gt 0 -a "$left" -lt "$total"
+broken=0
+while IFS= read -r -d '' file; do
+    cmp -s "$file" "$medium/CAB/${file#"$(drive_c)/Vorkalindex/"}" || broken=$((broken + 1))
+done < <(find "$(drive_c)/Vorkalindex" -type f -print0)
+check "each of them is whole, equal to its source ($broken differ)" test "$broken" -eq 0
 check "no uninstall entry" test -z "$(uninstall_value MainProgram)"
 check "no shortcut" test -z "$(product_links)"
 finish

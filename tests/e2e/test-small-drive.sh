@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# A destination drive too small from the start, chosen through the folder chooser: the run
+# shows the notice about missing free space, ends the program with exit code 0, and writes
+# nothing, neither on that drive nor anywhere else. The drive is a 1 MiB tmpfs mounted as X:;
+# where this machine does not let the test mount it, the test says so and checks nothing.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+work=$2 screens=$3
+medium="$(dirname "$1")/bulk-medium" # 40 MB of files
+readonly TITLE_NOTICE='^Information$'
+
+new_prefix "$work"
+small="$work/small"
+mkdir -p "$small"
+if ! reason=$(mount -t tmpfs -o size=1m vorkal-e2e-small "$small" 2>&1); then
+    log "skipped: tmpfs cannot be mounted here: $reason"
+    finish
+fi
+trap 'umount "$small" 2>/dev/null || umount -l "$small"' EXIT
+ln -s "$small" "$WINEPREFIX/dosdevices/x:"
+
+start_setup "$medium"
+welcome=$(wait_window "$TITLE_WELCOME")
+need "$welcome" "the welcome screen is shown"
+press "$welcome" Return
+destination=$(wait_window "$TITLE_DESTINATION")
+need "$destination" "the destination screen is shown"
+click "$destination" "${DESTINATION_CHANGE[@]}"
+chooser=$(wait_window "$TITLE_CHOOSER")
+need "$chooser" "the chooser opens"
+# The drive box has the focus and lists C:, X:, Z:; Down moves from C: to X:.
+press "$chooser" Down
+shot "$screens/01-drive-x.png"
+click "$chooser" "${CHOOSER_OK[@]}"
+check "Confirm closes the chooser" wait_window_gone "$TITLE_CHOOSER"
+shot "$screens/02-destination-on-x.png"
+
+press "$destination" Return
+notice=$(wait_window "$TITLE_NOTICE" 20)
+need "$notice" "the run stops with the notice about missing free space"
+shot "$screens/03-notice.png"
+press "$notice" Return
+wait_setup_exit 20
+check "OK ends the program with exit code 0" test "$setup_exit" = 0
+check "nothing written on X:" test -z "$(find "$small" -mindepth 1 -print -quit)"
+check "nothing in C:\\Vorkalindex" test ! -e "$(drive_c)/Vorkalindex"
+check "no uninstall entry" test -z "$(uninstall_value MainProgram)"
+check "no shortcut" test -z "$(product_links)"
+finish
