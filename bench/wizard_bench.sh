@@ -61,6 +61,9 @@ open_destination() {
     press "$welcome" Return
     destination=$(wait_window "$TITLE_DESTINATION")
     [ -n "$destination" ] || { echo "no destination screen" >&2; return 1; }
+    # Without a window manager Wine waits about a second for the hidden welcome screen's
+    # withdrawal before it takes the next key; the measured run starts after that.
+    sleep 2
 }
 
 # A whole installation by Enter; puts in elapsed the seconds from Enter to the shortcuts, which

@@ -24,6 +24,10 @@ const LabelStyle kSmallText = {kTahoma11};
 // would take longer than copying a small file.
 const DWORD kProgressRefreshMs = 50;
 
+// Events are looked for between files at most this often: under Wine a look costs more than
+// copying a small file, and a key still answers well within a tenth of a second.
+const DWORD kEventLookMs = 10;
+
 } // namespace
 
 void TForm3::Create() {
@@ -132,6 +136,11 @@ void TForm3::FormClose() {
 }
 
 void TForm3::PumpEvents() {
+    const DWORD now = GetTickCount();
+    if (now - lastEventLook_ < kEventLookMs) {
+        return;
+    }
+    lastEventLook_ = now;
     App.ProcessMessages();
 }
 

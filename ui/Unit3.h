@@ -55,6 +55,7 @@ class TForm3 : public SkinnedForm, public InstallProgress {
     std::string pendingCaption_;
     bool progressPending_ = false;
     DWORD lastProgressRefresh_ = 0;
+    DWORD lastEventLook_ = 0;
 };
 
 extern TForm3 Form3;
