@@ -159,13 +159,16 @@ void TForm3::ShowProgress(int32_t maximum) {
     wait->SetVisible(true);
     Gauge1->SetVisible(true);
     Gauge1->SetMaximum(maximum);
+    progressMaximum_ = maximum;
 }
 
 void TForm3::UpdateProgress(int32_t position, const std::string& caption) {
     pendingPosition_ = position;
     pendingCaption_ = caption;
     progressPending_ = true;
-    if (GetTickCount() - lastProgressRefresh_ >= kProgressRefreshMs) {
+    // The last file is always shown, so the full bar stays during the steps after the copy.
+    if (position >= progressMaximum_ ||
+        GetTickCount() - lastProgressRefresh_ >= kProgressRefreshMs) {
         ShowPendingProgress();
     }
 }

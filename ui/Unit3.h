@@ -51,6 +51,7 @@ class TForm3 : public SkinnedForm, public InstallProgress {
   private:
     void ShowPendingProgress();
 
+    int32_t progressMaximum_ = 0;
     int32_t pendingPosition_ = 0;
     std::string pendingCaption_;
     bool progressPending_ = false;
