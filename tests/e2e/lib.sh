@@ -86,6 +86,19 @@ start_setup() { # start_setup MEDIUM
     setup_pid=$!
 }
 
+# Starts setup.exe on the medium and moves by Enter from the welcome screen to the destination
+# screen, whose window id it puts in destination.
+destination=""
+start_at_destination() { # start_at_destination MEDIUM
+    start_setup "$1"
+    local welcome
+    welcome=$(wait_window "$TITLE_WELCOME")
+    need "$welcome" "the welcome screen is shown"
+    press "$welcome" Return
+    destination=$(wait_window "$TITLE_DESTINATION")
+    need "$destination" "Enter moves to the destination screen"
+}
+
 # Waits until setup.exe has ended and sets setup_exit to its exit code, or to "running" after
 # the timeout. Runs in the shell that started it, which alone can collect the exit code.
 setup_exit=""

@@ -11,12 +11,7 @@ total=$(find "$medium/CAB" -type f | wc -l)
 copied() { find "$(drive_c)/Vorkalindex" -type f 2>/dev/null | wc -l; }
 
 new_prefix "$work"
-start_setup "$medium"
-welcome=$(wait_window "$TITLE_WELCOME")
-need "$welcome" "the welcome screen is shown"
-press "$welcome" Return
-destination=$(wait_window "$TITLE_DESTINATION")
-need "$destination" "the destination screen is shown"
+start_at_destination "$medium"
 press "$destination" Return
 for _ in $(seq 50); do
     [ "$(copied)" -gt 50 ] && break

@@ -6,12 +6,7 @@ source "$(dirname "$0")/lib.sh"
 medium=$1 work=$2 screens=$3
 
 new_prefix "$work"
-start_setup "$medium"
-welcome=$(wait_window "$TITLE_WELCOME")
-need "$welcome" "the welcome screen is shown"
-press "$welcome" Return
-destination=$(wait_window "$TITLE_DESTINATION")
-need "$destination" "the destination screen is shown"
+start_at_destination "$medium"
 press "$destination" Return
 for _ in $(seq 100); do
     [ -n "$(uninstall_value MainProgram)" ] && break

@@ -19,12 +19,7 @@ fi
 trap 'umount "$small" 2>/dev/null || umount -l "$small"' EXIT
 ln -s "$small" "$WINEPREFIX/dosdevices/x:"
 
-start_setup "$medium"
-welcome=$(wait_window "$TITLE_WELCOME")
-need "$welcome" "the welcome screen is shown"
-press "$welcome" Return
-destination=$(wait_window "$TITLE_DESTINATION")
-need "$destination" "the destination screen is shown"
+start_at_destination "$medium"
 click "$destination" "${DESTINATION_CHANGE[@]}"
 chooser=$(wait_window "$TITLE_CHOOSER")
 need "$chooser" "the chooser opens"

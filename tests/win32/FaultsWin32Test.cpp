@@ -32,6 +32,8 @@ namespace vorkal {
 namespace {
 
 using Names = std::vector<std::string>;
+using test::SystemText;
+using test::TreeOf;
 using Content = std::function<std::string(const std::string&)>;
 
 const char* const kFinished = "<finished>";
@@ -96,42 +98,6 @@ std::string FaultDrive(const std::string& variable, std::string& why) {
 
 bool Exists(const std::string& path) {
     return GetFileAttributesW(FileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::string SystemText(DWORD error) {
-    wchar_t buffer[512];
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, buffer, 512, nullptr);
-    while (length > 0 && std::wstring(L" \t\r\n").find(buffer[length - 1]) != std::wstring::npos)
-        --length;
-    return ToUtf8(std::wstring(buffer, length));
-}
-
-// Every folder (ending in "\") and file below folder, relative to it, sorted.
-Names TreeOf(const std::string& folder) {
-    Names tree;
-    std::function<void(const std::string&)> walk = [&](const std::string& prefix) {
-        WIN32_FIND_DATAW data;
-        const HANDLE find =
-            FindFirstFileW(FileSystemPath(folder + "\\" + prefix + "*").c_str(), &data);
-        if (find == INVALID_HANDLE_VALUE)
-            return;
-        do {
-            const std::string name = ToUtf8(data.cFileName);
-            if (name == "." || name == "..")
-                continue;
-            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                tree.push_back(prefix + name + "\\");
-                walk(prefix + name + "\\");
-            } else {
-                tree.push_back(prefix + name);
-            }
-        } while (FindNextFileW(find, &data));
-        FindClose(find);
-    };
-    walk("");
-    std::sort(tree.begin(), tree.end());
-    return tree;
 }
 
 // The names of the entries a search pattern finds.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "Win32Api.h"
 
@@ -28,6 +29,12 @@ void MakeFolder(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 void SetAttributes(const std::string& path, DWORD attributes);
+
+// Every folder (ending in "\") and file below folder, relative to it, sorted.
+std::vector<std::string> TreeOf(const std::string& folder);
+
+// The system's text for an error code, straight from Windows.
+std::string SystemText(DWORD error);
 
 // A file of this program's build, found beside the test executable.
 std::string FixturePath(const std::string& fileName);
