@@ -18,8 +18,8 @@ if [ -n "${DISPLAY:-}" ]; then
     source tests/e2e/lib.sh
     boot_prefix
     (cd build/medium && wine setup.exe)
-    tools/show-installed.sh
+    tools/show-installed.sh build/medium
 else
     tools/drive-wizard.sh build/medium build/screens
-    tools/show-installed.sh
+    tools/show-installed.sh build/medium
 fi
