@@ -111,8 +111,7 @@ class Platform {
     virtual bool RegCreateKey(RootKey root, const std::string& path, RegHandle& key) = 0;
     virtual bool RegOpenKey(RootKey root, const std::string& path, bool readOnly,
                             RegHandle& key) = 0;
-    virtual bool RegSetString(RegHandle key, const std::string& name,
-                              const std::string& value) = 0;
+    virtual bool RegSetString(RegHandle key, const std::string& name, const std::string& value) = 0;
     virtual bool RegSetDword(RegHandle key, const std::string& name, uint32_t value) = 0;
     // REG_SZ and REG_EXPAND_SZ give their text as stored.
     virtual RegRead RegQueryString(RegHandle key, const std::string& name, std::string& value) = 0;
@@ -126,7 +125,8 @@ class Platform {
 
     // Shell. CreateShellLink throws InstallError when the object cannot be made.
     virtual std::unique_ptr<ShellLink> CreateShellLink() = 0;
-    virtual std::string ShellFolderPath(ShellFolder folder) = 0; // the shell's own query; "" if none
+    virtual std::string
+    ShellFolderPath(ShellFolder folder) = 0; // the shell's own query; "" if none
     virtual void ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
                               const std::string& parameters, const std::string& folder,
                               int show) = 0;

@@ -16,10 +16,12 @@ inline constexpr const char* kAuthor = "Lorvendin";
 inline constexpr const char* kMakerPersian = "مؤسسه نرم افزاري تولونماركهستي";
 
 // Registry keys, spelled as the product's other programs expect them.
-inline constexpr const char* kUninstallKey = "Software\\Microsoft\\windows\\CurrentVersion\\uninstall\\";
+inline constexpr const char* kUninstallKey =
+    "Software\\Microsoft\\windows\\CurrentVersion\\uninstall\\";
 inline constexpr const char* kFontsKey9x = "Software\\Microsoft\\windows\\CurrentVersion\\Fonts";
 inline constexpr const char* kFontsKeyNt = "Software\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
-inline constexpr const char* kExplorerKey = "Software\\Microsoft\\windows\\CurrentVersion\\Explorer";
+inline constexpr const char* kExplorerKey =
+    "Software\\Microsoft\\windows\\CurrentVersion\\Explorer";
 
 // Notices of the run.
 inline constexpr const char* kNoFreeSpace = "فضاي كافي جهت نصب در درايو مقصد وجود ندارد";
