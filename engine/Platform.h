@@ -125,8 +125,8 @@ class Platform {
 
     // Shell. CreateShellLink throws InstallError when the object cannot be made.
     virtual std::unique_ptr<ShellLink> CreateShellLink() = 0;
-    virtual std::string
-    ShellFolderPath(ShellFolder folder) = 0; // the shell's own query; "" if none
+    // The shell's own query for the folder; "" if it has none.
+    virtual std::string ShellFolderPath(ShellFolder folder) = 0;
     virtual void ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
                               const std::string& parameters, const std::string& folder,
                               int show) = 0;
