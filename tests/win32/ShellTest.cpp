@@ -12,6 +12,8 @@
 namespace vorkal {
 namespace {
 
+using test::LinkContent;
+using test::ReadLink;
 using test::ScratchFolder;
 
 // COM as the program has it: a single-threaded apartment on the calling thread.
@@ -25,35 +27,6 @@ class Win32Shell : public ::testing::Test {
     ScratchFolder scratch_;
     Win32Platform platform_;
 };
-
-struct LinkContent {
-    std::string target;
-    std::string folder;
-};
-
-// Reads a saved link back through the shell's own link object.
-LinkContent ReadLink(const std::string& linkFile) {
-    LinkContent content;
-    IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link)))) {
-        ADD_FAILURE() << "no shell link object";
-        return content;
-    }
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        EXPECT_TRUE(SUCCEEDED(file->Load(ToUtf16(linkFile).c_str(), STGM_READ))) << linkFile;
-        wchar_t buffer[MAX_PATH] = L"";
-        EXPECT_TRUE(SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH)));
-        content.target = ToUtf8(buffer);
-        buffer[0] = L'\0';
-        EXPECT_TRUE(SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH)));
-        content.folder = ToUtf8(buffer);
-        file->Release();
-    }
-    link->Release();
-    return content;
-}
 
 // The product's link has a Persian file name. Its target is read back exactly; a target whose
 // path leaves the ANSI code page is a known Wine gap: Wine stores the target in ANSI only.

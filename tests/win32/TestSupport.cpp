@@ -166,4 +166,27 @@ std::string SystemText(DWORD error) {
     return ToUtf8(std::wstring(buffer, length));
 }
 
+LinkContent ReadLink(const std::string& linkFile) {
+    LinkContent content;
+    IShellLinkW* link = nullptr;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                reinterpret_cast<void**>(&link)))) {
+        ADD_FAILURE() << "no shell link object";
+        return content;
+    }
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        EXPECT_TRUE(SUCCEEDED(file->Load(ToUtf16(linkFile).c_str(), STGM_READ))) << linkFile;
+        wchar_t buffer[MAX_PATH] = L"";
+        EXPECT_TRUE(SUCCEEDED(link->GetPath(buffer, MAX_PATH, nullptr, SLGP_RAWPATH)));
+        content.target = ToUtf8(buffer);
+        buffer[0] = L'\0';
+        EXPECT_TRUE(SUCCEEDED(link->GetWorkingDirectory(buffer, MAX_PATH)));
+        content.folder = ToUtf8(buffer);
+        file->Release();
+    }
+    link->Release();
+    return content;
+}
+
 } // namespace vorkal::test

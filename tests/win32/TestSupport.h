@@ -36,6 +36,14 @@ std::vector<std::string> TreeOf(const std::string& folder);
 // The system's text for an error code, straight from Windows.
 std::string SystemText(DWORD error);
 
+// What a saved shell link holds, read back through the shell's own link object (COM must be
+// started on the calling thread).
+struct LinkContent {
+    std::string target;
+    std::string folder;
+};
+LinkContent ReadLink(const std::string& linkFile);
+
 // A file of this program's build, found beside the test executable.
 std::string FixturePath(const std::string& fileName);
 

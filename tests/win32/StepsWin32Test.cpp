@@ -1,0 +1,356 @@
+// The steps after the copy against the real system: a real TrueType font into the fonts folder
+// and both font tables, INSTALL.CFG and the program files, the shortcuts read back through the
+// shell with and without Explorer's record of the user's folders, the uninstall entry value by
+// value, and the installed-product check starting a real program.
+// These steps write outside the scratch folder, so the tests refuse to run where the product
+// is installed, and remove what they made.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "InstallState.h"
+#include "TestSupport.h"
+#include "Texts.h"
+#include "Utf16.h"
+#include "Win32Platform.h"
+
+namespace vorkal {
+namespace {
+
+using Names = std::vector<std::string>;
+using test::LinkContent;
+using test::ReadLink;
+using test::ScratchFolder;
+
+const std::wstring kUninstallKey = ToUtf16(std::string(text::kUninstallKey) + text::kProgramName);
+const std::wstring kShellFoldersKey = ToUtf16(std::string(text::kExplorerKey) + "\\Shell Folders");
+
+bool KeyExists(HKEY root, const std::wstring& path) {
+    HKEY key;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+// A value's type and data, read straight from Windows; nullopt when it is missing.
+struct RegValue {
+    DWORD type = 0;
+    std::string text;
+    DWORD number = 0;
+};
+std::optional<RegValue> ReadValue(HKEY root, const std::wstring& path, const std::string& name) {
+    BYTE data[4096];
+    DWORD size = sizeof(data);
+    RegValue value;
+    if (RegGetValueW(root, path.c_str(), ToUtf16(name).c_str(), RRF_RT_ANY | RRF_NOEXPAND,
+                     &value.type, data, &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    if (value.type == REG_DWORD)
+        value.number = *reinterpret_cast<DWORD*>(data);
+    else
+        value.text = ToUtf8(std::wstring(reinterpret_cast<wchar_t*>(data)));
+    return value;
+}
+
+// The process end of the installed-product check, caught instead of ending the tests.
+struct ProcessEnded {
+    unsigned code;
+};
+class CatchingPlatform : public Win32Platform {
+  public:
+    [[noreturn]] void EndProcess(unsigned code) override { throw ProcessEnded{code}; }
+};
+
+class Win32Steps : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+        comReady_ = true;
+        if (KeyExists(HKEY_LOCAL_MACHINE, kUninstallKey))
+            GTEST_SKIP() << "the product is installed on this machine";
+        InitInstallState(state_, platform_);
+        state_.StartDir = scratch_ / "medium";
+        state_.InstallDir = scratch_ / "Vorkalindex";
+        test::MakeFolder(state_.StartDir);
+        test::MakeFolder(state_.InstallDir);
+    }
+
+    void TearDown() override {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
+        const std::string link = std::string(text::kProductTitle) + ".lnk";
+        const std::string group =
+            platform_.ShellFolderPath(ShellFolder::StartMenu) + "\\programs\\" + text::kGroupName;
+        platform_.DeleteFile(platform_.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
+        platform_.DeleteFile(group + "\\" + link);
+        RemoveDirectoryW(ToUtf16(group).c_str());
+        if (comReady_)
+            CoUninitialize();
+    }
+
+    ScratchFolder scratch_;
+    CatchingPlatform platform_;
+    TInstallState state_;
+    bool comReady_ = false;
+};
+
+// A real TrueType font under a name of the tests' own, so no font of the system is touched.
+class Win32Fonts : public Win32Steps {
+  protected:
+    static constexpr const char* kFontFile = "VorkalindexTestFont.ttf";
+
+    void SetUp() override {
+        Win32Steps::SetUp();
+        if (IsSkipped())
+            return;
+        installed_ = platform_.WindowsDirectory() + "\\Fonts\\" + kFontFile;
+        if (platform_.FileExists(installed_))
+            GTEST_SKIP() << "a test font is left in the fonts folder";
+        test::MakeFolder(state_.StartDir + "\\Fonts");
+        font_ = test::ReadBytes(test::FixturePath("NotoNaskhArabic-Regular.ttf"));
+        ASSERT_GT(font_.size(), 10000u) << "the Debian font beside the tests";
+        test::WriteBytes(state_.StartDir + "\\Fonts\\" + kFontFile, font_);
+    }
+
+    void TearDown() override {
+        RemoveFontResourceW(ToUtf16(installed_).c_str());
+        platform_.DeleteFile(installed_);
+        for (const char* table : {text::kFontsKey9x, text::kFontsKeyNt}) {
+            for (const std::string& name : valueNames_)
+                RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, ToUtf16(table).c_str(),
+                                   ToUtf16(name).c_str());
+        }
+        Win32Steps::TearDown();
+    }
+
+    std::string installed_;
+    std::string font_;
+    Names valueNames_;
+};
+
+TEST_F(Win32Fonts, ARealFontGoesIntoTheFontsFolderAndBothTables) {
+    struct Case {
+        const char* name;
+        const char* list; // FONT.TXT, or nullptr for none
+        std::string valueName;
+        std::string valueData;
+    };
+    const std::string fontsFolder = platform_.WindowsDirectory() + "\\Fonts\\";
+    const Case cases[] = {
+        {"WithItsList", "VorkalindexTestFont.ttf\r\nVorkalindex Test Naskh (TrueType)\r\n",
+         "Vorkalindex Test Naskh (TrueType)", kFontFile},
+        {"WithoutAList", nullptr, kFontFile, fontsFolder + kFontFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string list = state_.StartDir + "\\Fonts\\FONT.TXT";
+        platform_.DeleteFile(list);
+        if (c.list != nullptr)
+            test::WriteBytes(list, c.list);
+        platform_.DeleteFile(installed_);
+        valueNames_.push_back(c.valueName);
+
+        InstallFonts(state_, platform_);
+
+        EXPECT_EQ(test::ReadBytes(installed_), font_);
+        EXPECT_FALSE(platform_.FileExists(fontsFolder + "FONT.TXT"));
+        for (const char* table : {text::kFontsKey9x, text::kFontsKeyNt}) {
+            const auto value = ReadValue(HKEY_LOCAL_MACHINE, ToUtf16(table), c.valueName);
+            ASSERT_TRUE(value.has_value()) << table;
+            EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ)) << table;
+            EXPECT_EQ(value->text, c.valueData) << table;
+        }
+    }
+}
+
+TEST_F(Win32Steps, ProgramFilesTakeTheirNamesAndInstallCfgIsByteForByte) {
+    test::WriteBytes(state_.InstallDir + "\\Vorkalindex.dat", "the program");
+    test::WriteBytes(state_.InstallDir + "\\uninstall.dat", "the uninstaller");
+    test::WriteBytes(state_.InstallDir + "\\INSTALL.CFG", std::string(500, 'x'));
+
+    PrepareProgramFiles(state_, platform_);
+
+    EXPECT_EQ(test::TreeOf(state_.InstallDir),
+              (Names{"INSTALL.CFG", "Uninstall.EXE", "Vorkalindex.EXE"}));
+    EXPECT_EQ(test::ReadBytes(state_.InstallDir + "\\Vorkalindex.EXE"), "the program");
+    EXPECT_EQ(test::ReadBytes(state_.InstallDir + "\\Uninstall.EXE"), "the uninstaller");
+    EXPECT_EQ(test::ReadBytes(state_.InstallDir + "\\INSTALL.CFG"),
+              test::ReadBytes(test::FixturePath("INSTALL.CFG")));
+}
+
+// Explorer's record of the user's folders ("Shell Folders") is taken where it names them;
+// where it is gone, the links go where the shell itself puts the user's folders. The shell
+// writes its record of the desktop anew whenever a link object resolves a path, so only the
+// Start menu's record can be pointed elsewhere for a test.
+class Win32Shortcuts : public Win32Steps {
+  protected:
+    void SetUp() override {
+        Win32Steps::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* name : {"Desktop", "Start Menu"}) {
+            const auto value = ReadValue(HKEY_CURRENT_USER, kShellFoldersKey, name);
+            saved_.push_back(
+                {name, value ? std::optional<std::string>(value->text) : std::nullopt});
+        }
+    }
+
+    void TearDown() override {
+        for (const auto& [name, value] : saved_) {
+            if (value)
+                SetRecord(name, *value);
+            else
+                RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey.c_str(),
+                                   ToUtf16(name).c_str());
+        }
+        Win32Steps::TearDown();
+    }
+
+    static void SetRecord(const std::string& name, const std::string& path) {
+        const std::wstring data = ToUtf16(path);
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey.c_str(),
+                                  ToUtf16(name).c_str(), REG_SZ, data.c_str(),
+                                  static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+TEST_F(Win32Shortcuts, BothLinksReadBackUnderTheProductsPersianName) {
+    const std::string linkName = std::string(text::kProductTitle) + ".lnk";
+    const std::string groupPart = std::string("\\programs\\") + text::kGroupName;
+    const std::string program = state_.InstallDir + "\\Vorkalindex.EXE";
+    test::WriteBytes(program, "the program");
+    const std::string desktop = platform_.ShellFolderPath(ShellFolder::Desktop);
+    const std::string recordedStartMenu = scratch_ / "start";
+    test::MakeFolder(recordedStartMenu);
+    test::MakeFolder(recordedStartMenu + "\\programs");
+    const std::string shellStartMenu = platform_.ShellFolderPath(ShellFolder::StartMenu);
+    ASSERT_FALSE(desktop.empty());
+    ASSERT_FALSE(shellStartMenu.empty());
+    const std::string desktopLink = desktop + "\\" + linkName;
+    const std::string shellGroupLink = shellStartMenu + groupPart + "\\" + linkName;
+
+    struct Case {
+        const char* name;
+        bool recorded;
+        std::string startMenu;
+    };
+    const Case cases[] = {
+        {"Recorded", true, recordedStartMenu},
+        {"RecordGone", false, shellStartMenu},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform_.DeleteFile(desktopLink);
+        if (c.recorded) {
+            SetRecord("Start Menu", c.startMenu);
+        } else {
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey.c_str(), L"Desktop");
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey.c_str(), L"Start Menu");
+        }
+
+        CreateShortcuts(state_, platform_);
+
+        for (const std::string& link : {desktopLink, c.startMenu + groupPart + "\\" + linkName}) {
+            ASSERT_TRUE(platform_.FileExists(link)) << link;
+            const LinkContent content = ReadLink(link);
+            EXPECT_EQ(content.target, program) << link;
+            EXPECT_EQ(content.folder, state_.InstallDir) << link;
+        }
+        if (c.recorded) {
+            EXPECT_FALSE(platform_.FileExists(shellGroupLink)) << "the record is not followed";
+        }
+        EXPECT_FALSE(platform_.FileExists(scratch_.Path().substr(0, 3) + linkName))
+            << "a link at the root of the drive";
+    }
+}
+
+TEST_F(Win32Steps, TheUninstallEntryReadsBackValueByValue) {
+    state_.TotalBytes = 5 * 1024 + 1;
+
+    CreateShortcuts(state_, platform_);
+
+    const std::string folder = state_.InstallDir + "\\";
+    struct Expected {
+        const char* name;
+        std::string text;
+    };
+    const Expected strings[] = {
+        {"UninstallString", folder + "Uninstall.exe"},
+        {"MainProgram", folder + "Vorkalindex.exe"},
+        {"DisplayName", "Vorkalindex"},
+        {"Publisher", "Quentor Organization"},
+        {"Author", "Lorvendin"},
+        {"DisplayIcon", folder + "Vorkalindex.EXE"},
+        {"InstallLocation", state_.InstallDir},
+    };
+    for (const Expected& e : strings) {
+        const auto value = ReadValue(HKEY_LOCAL_MACHINE, kUninstallKey, e.name);
+        ASSERT_TRUE(value.has_value()) << e.name;
+        EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ)) << e.name;
+        EXPECT_EQ(value->text, e.text) << e.name;
+    }
+    const auto size = ReadValue(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize");
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->type, static_cast<DWORD>(REG_DWORD));
+    EXPECT_EQ(size->number, 6u); // kilobytes, rounded up
+}
+
+// The entry's program is started in its own folder and the process ends; an entry that names
+// no program file lets the wizard run.
+TEST_F(Win32Steps, TheInstalledProductIsStartedOnlyWhenItsProgramExists) {
+    const std::string productFolder = scratch_ / "وركاليندكس";
+    const std::string program = productFolder + "\\Vorkalindex.exe";
+    test::MakeFolder(productFolder);
+    ASSERT_TRUE(CopyFileW(ToUtf16(test::FixturePath("recordfolder.exe")).c_str(),
+                          ToUtf16(program).c_str(), FALSE));
+    const std::string record = productFolder + "\\folder.txt";
+
+    struct Case {
+        const char* name;
+        std::optional<std::string> mainProgram; // nullopt: no entry
+        bool started;
+    };
+    const Case cases[] = {
+        {"NoEntry", std::nullopt, false},
+        {"MissingFile", productFolder + "\\gone.exe", false},
+        {"AFolder", productFolder, false},
+        {"TheProgram", program, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
+        if (c.mainProgram) {
+            const std::wstring data = ToUtf16(*c.mainProgram);
+            ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str(), L"MainProgram",
+                                      REG_SZ, data.c_str(),
+                                      static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
+                      ERROR_SUCCESS);
+        }
+
+        std::optional<unsigned> ended;
+        try {
+            CheckInstalledProduct(platform_, 0);
+        } catch (const ProcessEnded& end) {
+            ended = end.code;
+        }
+
+        if (!c.started) {
+            EXPECT_FALSE(ended.has_value()) << "the wizard does not run";
+            continue;
+        }
+        EXPECT_EQ(ended, std::optional<unsigned>(0u));
+        ASSERT_TRUE(test::WaitFor([&] { return platform_.FileExists(record); }, 30000))
+            << "the program left no record";
+        EXPECT_EQ(test::ReadBytes(record), productFolder);
+        // The program may still be ending; the scratch folder is removed only after it has.
+        test::WaitFor([&] { return platform_.DeleteFile(program); }, 10000);
+    }
+}
+
+} // namespace
+} // namespace vorkal
