@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "FakeWindows.h"
+#include "FaultProduct.h"
 #include "InstallError.h"
 #include "InstallState.h"
 #include "RecordingProgress.h"
@@ -25,40 +26,15 @@ namespace vorkal {
 namespace {
 
 using Names = std::vector<std::string>;
+using test::Bytes;
+using test::Content;
+using test::kProduct;
+using test::kProductBytes;
+using test::ProductFile;
 
 const std::string kUninstallEntry = std::string(text::kUninstallKey) + "Vorkalindex";
 const char* const kSystem32 = "C:\\WINDOWS\\System32\\";
 const char* const kFonts = "C:\\WINDOWS\\Fonts\\";
-
-// Bytes that differ from file to file and from offset to offset, so a block that is lost,
-// copied twice or put at the wrong place shows up.
-std::string Bytes(size_t size, uint32_t seed) {
-    std::string bytes(size, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (char& c : bytes) {
-        x = x * 1664525u + 1013904223u;
-        c = static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
-
-struct ProductFile {
-    const char* path; // below CAB\ and below the destination
-    size_t size;
-};
-
-// In the order the scan finds them; big.bin spans three blocks of the copy.
-const ProductFile kProduct[] = {
-    {"a.txt", 1500},
-    {"docs\\big.bin", 150000},
-    {"docs\\readme.txt", 2500},
-    {"z.bin", 70000},
-};
-constexpr int64_t kProductBytes = 1500 + 150000 + 2500 + 70000;
-
-std::string Content(size_t index) {
-    return Bytes(kProduct[index].size, static_cast<uint32_t>(index + 1));
-}
 
 // A medium in D: with the setup program at its root, started from there.
 void SetMedium(FakeWindows& windows) {

@@ -161,12 +161,7 @@ class Win32WholeRun : public Win32Medium {
     }
 
     void TearDown() override {
-        const std::string link = std::string(text::kProductTitle) + ".lnk";
-        const std::string group =
-            platform_.ShellFolderPath(ShellFolder::StartMenu) + "\\programs\\" + text::kGroupName;
-        platform_.DeleteFile(platform_.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
-        platform_.DeleteFile(group + "\\" + link);
-        RemoveDirectoryW(ToUtf16(group).c_str());
+        test::RemoveProductLinks(platform_);
         platform_.DeleteFile(systemFolder_ + kComponent);
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey_.c_str());
         RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\VorkalindexTest", L"Registered");

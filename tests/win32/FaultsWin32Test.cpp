@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "FaultProduct.h"
 #include "InstallError.h"
 #include "InstallState.h"
 #include "Paths.h"
@@ -32,37 +33,15 @@ namespace vorkal {
 namespace {
 
 using Names = std::vector<std::string>;
+using test::Bytes;
+using test::kProduct;
+using test::kProductBytes;
+using test::ProductFile;
 using test::SystemText;
 using test::TreeOf;
 using Content = std::function<std::string(const std::string&)>;
 
 const char* const kFinished = "<finished>";
-
-// Bytes that differ from file to file and from offset to offset, so a block that is lost,
-// copied twice or put at the wrong place shows up.
-std::string Bytes(size_t size, uint32_t seed) {
-    std::string bytes(size, '\0');
-    uint32_t x = seed * 2654435761u + 1;
-    for (char& c : bytes) {
-        x = x * 1664525u + 1013904223u;
-        c = static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
-
-struct ProductFile {
-    const char* path; // below CAB\ and below the destination
-    size_t size;
-};
-
-// big.bin spans three blocks of the copy.
-const ProductFile kProduct[] = {
-    {"a.txt", 1500},
-    {"docs\\big.bin", 150000},
-    {"docs\\readme.txt", 2500},
-    {"z.bin", 70000},
-};
-constexpr int64_t kProductBytes = 1500 + 150000 + 2500 + 70000;
 
 Names ProductFiles() {
     Names files;
@@ -74,7 +53,7 @@ Names ProductFiles() {
 std::string ProductContent(const std::string& path) {
     for (size_t i = 0; i < std::size(kProduct); ++i)
         if (path == kProduct[i].path)
-            return Bytes(kProduct[i].size, static_cast<uint32_t>(i + 1));
+            return test::Content(i);
     ADD_FAILURE() << "not a product file: " << path;
     return std::string();
 }
@@ -461,12 +440,7 @@ class Win32Faults : public ::testing::Test {
     }
 
     void RemoveWhatRunsMade() {
-        const std::string link = std::string(text::kProductTitle) + ".lnk";
-        const std::string group =
-            platform_.ShellFolderPath(ShellFolder::StartMenu) + "\\programs\\" + text::kGroupName;
-        platform_.DeleteFile(platform_.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
-        platform_.DeleteFile(group + "\\" + link);
-        RemoveDirectoryW(ToUtf16(group).c_str());
+        test::RemoveProductLinks(platform_);
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, ToUtf16(uninstallKey_).c_str());
         for (const std::string& name : systemFiles_)
             platform_.DeleteFile(systemFolder_ + name);

@@ -80,12 +80,7 @@ class Win32Steps : public ::testing::Test {
 
     void TearDown() override {
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
-        const std::string link = std::string(text::kProductTitle) + ".lnk";
-        const std::string group =
-            platform_.ShellFolderPath(ShellFolder::StartMenu) + "\\programs\\" + text::kGroupName;
-        platform_.DeleteFile(platform_.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
-        platform_.DeleteFile(group + "\\" + link);
-        RemoveDirectoryW(ToUtf16(group).c_str());
+        test::RemoveProductLinks(platform_);
         if (comReady_)
             CoUninitialize();
     }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Texts.h"
 #include "Utf16.h"
 #include "Win32Platform.h"
 
@@ -187,6 +188,15 @@ LinkContent ReadLink(const std::string& linkFile) {
     }
     link->Release();
     return content;
+}
+
+void RemoveProductLinks(Win32Platform& platform) {
+    const std::string link = std::string(text::kProductTitle) + ".lnk";
+    const std::string group =
+        platform.ShellFolderPath(ShellFolder::StartMenu) + "\\programs\\" + text::kGroupName;
+    platform.DeleteFile(platform.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
+    platform.DeleteFile(group + "\\" + link);
+    RemoveDirectoryW(ToUtf16(group).c_str());
 }
 
 } // namespace vorkal::test

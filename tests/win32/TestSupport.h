@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Win32Api.h"
+#include "Win32Platform.h"
 
 namespace vorkal::test {
 
@@ -43,6 +44,9 @@ struct LinkContent {
     std::string folder;
 };
 LinkContent ReadLink(const std::string& linkFile);
+
+// Removes the product's links from the user's desktop and Start menu, and its group there.
+void RemoveProductLinks(Win32Platform& platform);
 
 // A file of this program's build, found beside the test executable.
 std::string FixturePath(const std::string& fileName);
