@@ -34,9 +34,11 @@ namespace {
 
 using Names = std::vector<std::string>;
 using test::Bytes;
+using test::KeyExists;
 using test::kProduct;
 using test::kProductBytes;
 using test::ProductFile;
+using test::RegistryText;
 using test::SystemText;
 using test::TreeOf;
 using Content = std::function<std::string(const std::string&)>;
@@ -379,24 +381,6 @@ class RefusingKey {
     bool created_ = false;
     bool refusing_ = false;
 };
-
-// The registry value's text; "<missing>" when it is not there.
-std::string RegistryText(HKEY root, const std::string& key, const std::string& name) {
-    wchar_t data[1024];
-    DWORD bytes = sizeof(data);
-    if (RegGetValueW(root, ToUtf16(key).c_str(), ToUtf16(name).c_str(), RRF_RT_REG_SZ, nullptr,
-                     data, &bytes) != ERROR_SUCCESS)
-        return "<missing>";
-    return ToUtf8(data);
-}
-
-bool KeyExists(HKEY root, const std::string& path) {
-    HKEY key;
-    if (RegOpenKeyExW(root, ToUtf16(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
 
 // A drive letter that names no drive.
 std::string UnusedDrive() {

@@ -111,12 +111,7 @@ TEST_F(Win32Shell, LaunchedProgramStartsInTheGivenFolder) {
 
     platform_.ShellExecute(0, "open", program, "", workFolder, SW_SHOW);
 
-    const std::string record = scratch_ / "bin\\folder.txt";
-    ASSERT_TRUE(test::WaitFor([&] { return platform_.FileExists(record); }, 30000))
-        << "the program left no record";
-    EXPECT_EQ(test::ReadBytes(record), workFolder);
-    // The program may still be ending; the scratch folder is removed only after it has.
-    test::WaitFor([&] { return platform_.DeleteFile(program); }, 10000);
+    EXPECT_EQ(test::RecordedFolder(platform_, program), workFolder);
 }
 
 } // namespace

@@ -20,40 +20,15 @@ namespace vorkal {
 namespace {
 
 using Names = std::vector<std::string>;
+using test::KeyExists;
 using test::LinkContent;
 using test::ReadLink;
+using test::RegistryText;
 using test::ScratchFolder;
 
-const std::wstring kUninstallKey = ToUtf16(std::string(text::kUninstallKey) + text::kProgramName);
-const std::wstring kShellFoldersKey = ToUtf16(std::string(text::kExplorerKey) + "\\Shell Folders");
-
-bool KeyExists(HKEY root, const std::wstring& path) {
-    HKEY key;
-    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
-}
-
-// A value's type and data, read straight from Windows; nullopt when it is missing.
-struct RegValue {
-    DWORD type = 0;
-    std::string text;
-    DWORD number = 0;
-};
-std::optional<RegValue> ReadValue(HKEY root, const std::wstring& path, const std::string& name) {
-    BYTE data[4096];
-    DWORD size = sizeof(data);
-    RegValue value;
-    if (RegGetValueW(root, path.c_str(), ToUtf16(name).c_str(), RRF_RT_ANY | RRF_NOEXPAND,
-                     &value.type, data, &size) != ERROR_SUCCESS)
-        return std::nullopt;
-    if (value.type == REG_DWORD)
-        value.number = *reinterpret_cast<DWORD*>(data);
-    else
-        value.text = ToUtf8(std::wstring(reinterpret_cast<wchar_t*>(data)));
-    return value;
-}
+const std::string kUninstallKey = std::string(text::kUninstallKey) + text::kProgramName;
+const std::string kShellFoldersKey = std::string(text::kExplorerKey) + "\\Shell Folders";
+const char* const kMissing = "<missing>";
 
 // The process end of the installed-product check, caught instead of ending the tests.
 struct ProcessEnded {
@@ -79,7 +54,7 @@ class Win32Steps : public ::testing::Test {
     }
 
     void TearDown() override {
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, ToUtf16(kUninstallKey).c_str());
         test::RemoveProductLinks(platform_);
         if (comReady_)
             CoUninitialize();
@@ -152,10 +127,7 @@ TEST_F(Win32Fonts, ARealFontGoesIntoTheFontsFolderAndBothTables) {
         EXPECT_EQ(test::ReadBytes(installed_), font_);
         EXPECT_FALSE(platform_.FileExists(fontsFolder + "FONT.TXT"));
         for (const char* table : {text::kFontsKey9x, text::kFontsKeyNt}) {
-            const auto value = ReadValue(HKEY_LOCAL_MACHINE, ToUtf16(table), c.valueName);
-            ASSERT_TRUE(value.has_value()) << table;
-            EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ)) << table;
-            EXPECT_EQ(value->text, c.valueData) << table;
+            EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, table, c.valueName), c.valueData) << table;
         }
     }
 }
@@ -186,9 +158,9 @@ class Win32Shortcuts : public Win32Steps {
         if (IsSkipped())
             return;
         for (const char* name : {"Desktop", "Start Menu"}) {
-            const auto value = ReadValue(HKEY_CURRENT_USER, kShellFoldersKey, name);
+            const std::string value = RegistryText(HKEY_CURRENT_USER, kShellFoldersKey, name);
             saved_.push_back(
-                {name, value ? std::optional<std::string>(value->text) : std::nullopt});
+                {name, value == kMissing ? std::nullopt : std::optional<std::string>(value)});
         }
     }
 
@@ -197,7 +169,7 @@ class Win32Shortcuts : public Win32Steps {
             if (value)
                 SetRecord(name, *value);
             else
-                RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey.c_str(),
+                RegDeleteKeyValueW(HKEY_CURRENT_USER, ToUtf16(kShellFoldersKey).c_str(),
                                    ToUtf16(name).c_str());
         }
         Win32Steps::TearDown();
@@ -205,7 +177,7 @@ class Win32Shortcuts : public Win32Steps {
 
     static void SetRecord(const std::string& name, const std::string& path) {
         const std::wstring data = ToUtf16(path);
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey.c_str(),
+        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, ToUtf16(kShellFoldersKey).c_str(),
                                   ToUtf16(name).c_str(), REG_SZ, data.c_str(),
                                   static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
@@ -244,8 +216,8 @@ TEST_F(Win32Shortcuts, BothLinksReadBackUnderTheProductsPersianName) {
         if (c.recorded) {
             SetRecord("Start Menu", c.startMenu);
         } else {
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey.c_str(), L"Desktop");
-            RegDeleteKeyValueW(HKEY_CURRENT_USER, kShellFoldersKey.c_str(), L"Start Menu");
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, ToUtf16(kShellFoldersKey).c_str(), L"Desktop");
+            RegDeleteKeyValueW(HKEY_CURRENT_USER, ToUtf16(kShellFoldersKey).c_str(), L"Start Menu");
         }
 
         CreateShortcuts(state_, platform_);
@@ -284,15 +256,14 @@ TEST_F(Win32Steps, TheUninstallEntryReadsBackValueByValue) {
         {"InstallLocation", state_.InstallDir},
     };
     for (const Expected& e : strings) {
-        const auto value = ReadValue(HKEY_LOCAL_MACHINE, kUninstallKey, e.name);
-        ASSERT_TRUE(value.has_value()) << e.name;
-        EXPECT_EQ(value->type, static_cast<DWORD>(REG_SZ)) << e.name;
-        EXPECT_EQ(value->text, e.text) << e.name;
+        EXPECT_EQ(RegistryText(HKEY_LOCAL_MACHINE, kUninstallKey, e.name), e.text) << e.name;
     }
-    const auto size = ReadValue(HKEY_LOCAL_MACHINE, kUninstallKey, "EstimatedSize");
-    ASSERT_TRUE(size.has_value());
-    EXPECT_EQ(size->type, static_cast<DWORD>(REG_DWORD));
-    EXPECT_EQ(size->number, 6u); // kilobytes, rounded up
+    DWORD size = 0;
+    DWORD bytes = sizeof(size);
+    ASSERT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, ToUtf16(kUninstallKey).c_str(), L"EstimatedSize",
+                           RRF_RT_REG_DWORD, nullptr, &size, &bytes),
+              ERROR_SUCCESS);
+    EXPECT_EQ(size, 6u); // kilobytes, rounded up
 }
 
 // The entry's program is started in its own folder and the process ends; an entry that names
@@ -303,7 +274,6 @@ TEST_F(Win32Steps, TheInstalledProductIsStartedOnlyWhenItsProgramExists) {
     test::MakeFolder(productFolder);
     ASSERT_TRUE(CopyFileW(ToUtf16(test::FixturePath("recordfolder.exe")).c_str(),
                           ToUtf16(program).c_str(), FALSE));
-    const std::string record = productFolder + "\\folder.txt";
 
     struct Case {
         const char* name;
@@ -318,11 +288,11 @@ TEST_F(Win32Steps, TheInstalledProductIsStartedOnlyWhenItsProgramExists) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RegDeleteTreeW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str());
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, ToUtf16(kUninstallKey).c_str());
         if (c.mainProgram) {
             const std::wstring data = ToUtf16(*c.mainProgram);
-            ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, kUninstallKey.c_str(), L"MainProgram",
-                                      REG_SZ, data.c_str(),
+            ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, ToUtf16(kUninstallKey).c_str(),
+                                      L"MainProgram", REG_SZ, data.c_str(),
                                       static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t))),
                       ERROR_SUCCESS);
         }
@@ -339,11 +309,7 @@ TEST_F(Win32Steps, TheInstalledProductIsStartedOnlyWhenItsProgramExists) {
             continue;
         }
         EXPECT_EQ(ended, std::optional<unsigned>(0u));
-        ASSERT_TRUE(test::WaitFor([&] { return platform_.FileExists(record); }, 30000))
-            << "the program left no record";
-        EXPECT_EQ(test::ReadBytes(record), productFolder);
-        // The program may still be ending; the scratch folder is removed only after it has.
-        test::WaitFor([&] { return platform_.DeleteFile(program); }, 10000);
+        EXPECT_EQ(test::RecordedFolder(platform_, program), productFolder);
     }
 }
 

@@ -130,7 +130,6 @@ void ExpectUnlessWineGap(bool holds, bool gapHere, const std::string& what) {
     }
 }
 
-// Every folder (ending in "\") and file below folder, relative to it, sorted.
 std::vector<std::string> TreeOf(const std::string& folder) {
     std::vector<std::string> tree;
     std::function<void(const std::string&)> walk = [&](const std::string& prefix) {
@@ -157,7 +156,6 @@ std::vector<std::string> TreeOf(const std::string& folder) {
     return tree;
 }
 
-// The system's text for an error code, straight from Windows.
 std::string SystemText(DWORD error) {
     wchar_t buffer[512];
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -197,6 +195,34 @@ void RemoveProductLinks(Win32Platform& platform) {
     platform.DeleteFile(platform.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
     platform.DeleteFile(group + "\\" + link);
     RemoveDirectoryW(ToUtf16(group).c_str());
+}
+
+std::string RecordedFolder(Win32Platform& platform, const std::string& program) {
+    const std::string record = program.substr(0, program.find_last_of('\\') + 1) + "folder.txt";
+    if (!WaitFor([&] { return platform.FileExists(record); }, 30000)) {
+        ADD_FAILURE() << "the program left no record";
+        return std::string();
+    }
+    // The program may still be ending; its folder can be removed only after it has.
+    WaitFor([&] { return platform.DeleteFile(program); }, 10000);
+    return ReadBytes(record);
+}
+
+bool KeyExists(HKEY root, const std::string& path) {
+    HKEY key;
+    if (RegOpenKeyExW(root, ToUtf16(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    RegCloseKey(key);
+    return true;
+}
+
+std::string RegistryText(HKEY root, const std::string& key, const std::string& name) {
+    wchar_t data[1024];
+    DWORD bytes = sizeof(data);
+    if (RegGetValueW(root, ToUtf16(key).c_str(), ToUtf16(name).c_str(), RRF_RT_REG_SZ, nullptr,
+                     data, &bytes) != ERROR_SUCCESS)
+        return "<missing>";
+    return ToUtf8(data);
 }
 
 } // namespace vorkal::test

@@ -48,6 +48,14 @@ LinkContent ReadLink(const std::string& linkFile);
 // Removes the product's links from the user's desktop and Start menu, and its group there.
 void RemoveProductLinks(Win32Platform& platform);
 
+// The folder recordfolder.exe, copied to program and started, recorded as its working folder;
+// "" with a failure when it leaves no record in time.
+std::string RecordedFolder(Win32Platform& platform, const std::string& program);
+
+bool KeyExists(HKEY root, const std::string& path);
+// A REG_SZ value's text; "<missing>" when the value is not there or is of another type.
+std::string RegistryText(HKEY root, const std::string& key, const std::string& name);
+
 // A file of this program's build, found beside the test executable.
 std::string FixturePath(const std::string& fileName);
 
