@@ -1,4 +1,4 @@
-#include "StrUnit.h"
+#include "STRUNIT/StrUnit.h"
 
 namespace vorkal {
 

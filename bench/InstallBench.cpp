@@ -3,17 +3,17 @@
 //
 //   install_bench.exe MEDIUM_FOLDER DESTINATION
 #define PSAPI_VERSION 2
-#include "Win32Api.h"
+#include "win32/Win32Api.h"
 
 #include <psapi.h>
 
 #include <chrono>
 #include <cstdio>
 
-#include "InstallError.h"
-#include "InstallState.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CodePage1256.h"
+#include "engine/CodePage1256.h"
 
 #include <cstdint>
 #include <unordered_map>

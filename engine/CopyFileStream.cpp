@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "InstallError.h"
-#include "InstallState.h"
-#include "Texts.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

@@ -2,10 +2,10 @@
 // the folders, copy the files that are not there yet, then the later steps.
 #include <cstdlib>
 
-#include "InstallState.h"
-#include "Paths.h"
-#include "Progress.h"
-#include "Texts.h"
+#include "engine/InstallState.h"
+#include "engine/Paths.h"
+#include "engine/Progress.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

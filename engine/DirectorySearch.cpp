@@ -1,4 +1,4 @@
-#include "DirectorySearch.h"
+#include "engine/DirectorySearch.h"
 
 #include <algorithm>
 

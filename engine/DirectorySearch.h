@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform.h"
+#include "engine/Platform.h"
 
 namespace vorkal {
 

@@ -2,12 +2,12 @@
 // font tables, under the names FONT.TXT gives or else under their file names.
 #include <utility>
 
-#include "DirectorySearch.h"
-#include "InstallState.h"
-#include "Paths.h"
-#include "Registry.h"
-#include "TextFile.h"
-#include "Texts.h"
+#include "engine/DirectorySearch.h"
+#include "engine/InstallState.h"
+#include "engine/Paths.h"
+#include "engine/Registry.h"
+#include "engine/TextFile.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

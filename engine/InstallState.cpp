@@ -1,6 +1,6 @@
-#include "InstallState.h"
+#include "engine/InstallState.h"
 
-#include "Texts.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "Platform.h"
+#include "engine/Platform.h"
 
 namespace vorkal {
 

@@ -1,8 +1,8 @@
 // A second start of the setup program after a complete installation starts the product.
-#include "InstallState.h"
-#include "Paths.h"
-#include "Registry.h"
-#include "Texts.h"
+#include "engine/InstallState.h"
+#include "engine/Paths.h"
+#include "engine/Registry.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

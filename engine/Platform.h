@@ -20,7 +20,11 @@ enum : uint32_t {
     kAttrVolume = 0x08,
     kAttrDirectory = 0x10,
     kAttrArchive = 0x20,
+    kAttrReparsePoint = 0x400, // a junction, symbolic link or mount point
 };
+
+// What FileAttributes gives when nothing has the name.
+constexpr uint32_t kNoAttributes = 0xFFFFFFFF;
 
 // Windows error codes the engine and the tests refer to by meaning.
 enum : uint32_t {
@@ -28,9 +32,14 @@ enum : uint32_t {
     kErrorPathNotFound = 3,
     kErrorTooManyOpenFiles = 4,
     kErrorAccessDenied = 5,
+    kErrorNoMoreFiles = 18,
     kErrorNotReady = 21,
     kErrorSharingViolation = 32,
     kErrorHandleDiskFull = 39,
+    kErrorNotSupported = 50,
+    kErrorFileExists = 80,
+    kErrorAlreadyExists = 183,
+    kErrorCancelled = 1223,
     kErrorInvalidName = 123,
     kErrorDiskFull = 112,
 };
@@ -40,20 +49,27 @@ struct FindEntry {
     std::string name;
     int64_t size = 0; // the full 64-bit size
     uint32_t attributes = 0;
+    // False when the system's name has no exact UTF-8 form (an unpaired UTF-16 half), so the
+    // name above is not the entry's real name.
+    bool exactName = true;
 };
 
 // An open byte file. Read and Write return how many bytes they moved; a short count is a fault.
 class PlatformFile {
   public:
     virtual ~PlatformFile() = default;
-    virtual int64_t Size() = 0;
+    // The full 64-bit size; -1 and the system's error code when the query fails.
+    virtual int64_t Size(uint32_t& error) = 0;
     virtual size_t Read(void* buffer, size_t count) = 0;
     virtual size_t Write(const void* buffer, size_t count) = 0;
 };
 
 enum class FileAccess {
-    ReadExclusive,   // existing file, read access, no sharing
-    CreateExclusive, // create always with normal attributes, read and write access, no sharing
+    ReadExclusive, // existing file, read access, no sharing
+    // A new file with normal attributes, read and write access, no sharing. Fails with
+    // kErrorFileExists when anything has the name, a link included, so nothing existing is
+    // ever opened.
+    CreateNew,
 };
 
 enum class RootKey { CurrentUser, LocalMachine };
@@ -74,6 +90,13 @@ class ShellLink {
 
 enum class ShellFolder { Desktop, StartMenu };
 
+// The rights the process runs with.
+enum class Elevation {
+    Unavailable, // the system has no elevation (before Vista): the rights are what they are
+    Elevated,    // a full administrator token
+    Limited,     // the system can elevate, this process is not elevated
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -89,13 +112,29 @@ class Platform {
 
     // Folders and files.
     // Lists every entry matching pattern (a folder plus "*.*"), "." and ".." included, in the
-    // file system's order. False when the folder cannot be searched.
-    virtual bool ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) = 0;
+    // file system's order. 0 when the whole listing was read; otherwise the system's error
+    // code, with the entries read so far: kErrorPathNotFound or kErrorFileNotFound when the
+    // folder is not there, any other code when it could not be read or the listing broke off.
+    virtual uint32_t ListDirectory(const std::string& pattern,
+                                   std::vector<FindEntry>& entries) = 0;
     virtual bool FileExists(const std::string& path) = 0;      // true for files only
     virtual bool DirectoryExists(const std::string& path) = 0; // true for folders only
+    // The attribute word of the entry itself, never of what a link leads to; kNoAttributes when
+    // nothing has the name.
+    virtual uint32_t FileAttributes(const std::string& path) = 0;
     virtual bool CreateDirectory(const std::string& path) = 0; // one level
     virtual bool DeleteFile(const std::string& path) = 0;
-    virtual bool MoveFile(const std::string& from, const std::string& to, bool replace) = 0;
+    // One move within a volume; with replace, an existing target is replaced in the same step.
+    // 0 or the system's error code (kErrorAlreadyExists when the target exists and not replace).
+    virtual uint32_t MoveFile(const std::string& from, const std::string& to, bool replace) = 0;
+    // The file version of the file's version resource (major in the top 16 bits down to the
+    // build number in the lowest); false when it has none. Nothing of the file is run.
+    virtual bool FileVersion(const std::string& path, uint64_t& version) = 0;
+    // Gives the folder the installed product's access list: the administrators own it, the
+    // system and the administrators have full control, users read and execute, inherited below
+    // and nothing inherited from above. 0, kErrorNotSupported where the file system keeps no
+    // access lists, or the system's error code.
+    virtual uint32_t ProtectFolder(const std::string& path) = 0;
 
     // Byte files. On failure, null and the system's error code.
     virtual std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
@@ -134,6 +173,15 @@ class Platform {
     // Fonts in the running session.
     virtual bool AddFontResource(const std::string& path) = 0;
     virtual void BroadcastFontChange() = 0;
+
+    // The process and its rights.
+    virtual std::string ProgramFolder() = 0; // the folder holding the running program's file
+    virtual Elevation ProcessElevation() = 0;
+    // True in the process that RelaunchElevated started.
+    virtual bool RelaunchedForRights() = 0;
+    // Starts the running program again with administrator rights, in the given current folder.
+    // 0 when it started, kErrorCancelled when the user refused, or the system's error code.
+    virtual uint32_t RelaunchElevated(const std::string& folder) = 0;
 
     // Ends the process at once with the given exit code.
     [[noreturn]] virtual void EndProcess(unsigned code) = 0;

@@ -1,8 +1,8 @@
 // The product's program and uninstaller travel as .dat files; here they get their executable
 // names, and the uninstaller gets the INSTALL.CFG it reads.
-#include "InstallState.h"
-#include "TextFile.h"
-#include "Texts.h"
+#include "engine/InstallState.h"
+#include "engine/TextFile.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

@@ -1,7 +1,7 @@
-#include "Registry.h"
+#include "engine/Registry.h"
 
-#include "InstallError.h"
-#include "Texts.h"
+#include "engine/InstallError.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

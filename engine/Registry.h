@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Platform.h"
+#include "engine/Platform.h"
 
 namespace vorkal {
 

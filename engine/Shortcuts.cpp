@@ -3,9 +3,9 @@
 #include <exception>
 #include <limits>
 
-#include "InstallState.h"
-#include "Registry.h"
-#include "Texts.h"
+#include "engine/InstallState.h"
+#include "engine/Registry.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

@@ -1,9 +1,9 @@
 // Lists the medium's product tree: every folder before its contents, and every non-empty file,
 // in the order the file system returns them. Hidden and system entries are left out by the
 // search mask.
-#include "DirectorySearch.h"
-#include "InstallState.h"
-#include "Paths.h"
+#include "engine/DirectorySearch.h"
+#include "engine/InstallState.h"
+#include "engine/Paths.h"
 
 namespace vorkal {
 

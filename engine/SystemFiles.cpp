@@ -1,10 +1,10 @@
 // Libraries of the medium's System folder go into the Windows system folder, replacing what is
 // there, and those listed in SYSTEM.TXT register themselves.
-#include "DirectorySearch.h"
-#include "InstallError.h"
-#include "InstallState.h"
-#include "Paths.h"
-#include "TextFile.h"
+#include "engine/DirectorySearch.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
+#include "engine/Paths.h"
+#include "engine/TextFile.h"
 
 namespace vorkal {
 

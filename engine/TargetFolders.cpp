@@ -1,7 +1,7 @@
 // Creates the destination folder and the mirror of the medium's folders below it.
-#include "InstallState.h"
-#include "Paths.h"
-#include "Texts.h"
+#include "engine/InstallState.h"
+#include "engine/Paths.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 

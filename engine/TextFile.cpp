@@ -1,10 +1,10 @@
-#include "TextFile.h"
+#include "engine/TextFile.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "CodePage1256.h"
-#include "InstallError.h"
+#include "engine/CodePage1256.h"
+#include "engine/InstallError.h"
 
 namespace vorkal {
 namespace {

@@ -26,6 +26,14 @@ inline constexpr const char* kExplorerKey =
 // Notices of the run.
 inline constexpr const char* kNoFreeSpace = "فضاي كافي جهت نصب در درايو مقصد وجود ندارد";
 inline constexpr const char* kCannotCreateFolder = "سيستم قادر به ايجاد شاخه تعيين شده نمي باشد";
+inline constexpr const char* kLinkedDestination =
+    "مسير تعيين شده به شاخه ديگري پيوند دارد و نصب در آن ممكن نمي باشد";
+inline constexpr const char* kCannotProtectFolder =
+    "سيستم قادر به محافظت از شاخه تعيين شده نمي باشد";
+
+// Notices of start-up.
+inline constexpr const char* kMediumNotFound = "رسانه نصب برنامه پيدا نشد";
+inline constexpr const char* kRightsNeeded = "براي نصب برنامه دسترسي مدير سيستم لازم مي باشد";
 
 // Screens.
 inline constexpr const char* kApplicationTitle = "برنامه نصب ";
@@ -54,6 +62,9 @@ inline constexpr const char* kSetDataFailed = "Failed to set data for '%s'";
 inline constexpr const char* kInvalidDataType = "Invalid data type for '%s'";
 inline constexpr const char* kGaugeRange = "Value must be between %d and %d";
 inline constexpr const char* kIoError = "I/O error %d";
+inline constexpr const char* kCannotList = "فهرست شاخه \"%s\" قابل خواندن نمي باشد. %s";
+inline constexpr const char* kNameNotInstallable = "نام \"%s\" در رسانه نصب قابل استفاده نمي باشد";
+inline constexpr const char* kLinkedFolderOnMedium = "شاخه \"%s\" در رسانه نصب يك پيوند است";
 inline constexpr const char* kInterfaceNotSupported = "Interface not supported";
 inline constexpr const char* kOleError = "OLE error %08X"; // a result code without system text
 

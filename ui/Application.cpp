@@ -1,9 +1,9 @@
-#include "Application.h"
+#include "ui/Application.h"
 
-#include "ErrorText.h"
-#include "SkinnedForm.h"
-#include "Utf16.h"
-#include "resource.h"
+#include "ui/logic/ErrorText.h"
+#include "ui/SkinnedForm.h"
+#include "win32/Utf16.h"
+#include "assets/resource.h"
 
 namespace vorkal::ui {
 

@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "InstallError.h"
-#include "Platform.h"
-#include "Win32Api.h"
+#include "engine/InstallError.h"
+#include "engine/Platform.h"
+#include "win32/Win32Api.h"
 
 namespace vorkal::ui {
 

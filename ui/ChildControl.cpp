@@ -1,6 +1,6 @@
-#include "ChildControl.h"
+#include "ui/ChildControl.h"
 
-#include "Application.h"
+#include "ui/Application.h"
 
 namespace vorkal::ui {
 

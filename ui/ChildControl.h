@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "Controls.h"
-#include "HotSpots.h"
-#include "Win32Api.h"
+#include "ui/Controls.h"
+#include "ui/logic/HotSpots.h"
+#include "win32/Win32Api.h"
 
 namespace vorkal::ui {
 

@@ -1,7 +1,7 @@
-#include "Controls.h"
+#include "ui/Controls.h"
 
-#include "SkinnedForm.h"
-#include "Utf16.h"
+#include "ui/SkinnedForm.h"
+#include "win32/Utf16.h"
 
 namespace vorkal::ui {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "GaugeModel.h"
-#include "HotSpots.h"
-#include "Picture.h"
-#include "Win32Api.h"
+#include "ui/logic/GaugeModel.h"
+#include "ui/logic/HotSpots.h"
+#include "ui/Picture.h"
+#include "win32/Win32Api.h"
 
 namespace vorkal::ui {
 

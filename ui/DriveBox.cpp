@@ -1,8 +1,8 @@
-#include "DriveBox.h"
+#include "ui/DriveBox.h"
 
 #include <cwctype>
 
-#include "Utf16.h"
+#include "win32/Utf16.h"
 
 namespace vorkal::ui {
 

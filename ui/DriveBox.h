@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ChildControl.h"
+#include "ui/ChildControl.h"
 
 namespace vorkal::ui {
 

@@ -1,11 +1,11 @@
-#include "FolderList.h"
+#include "ui/FolderList.h"
 
 #include <cstdio>
 
-#include "Application.h"
-#include "InstallError.h"
-#include "Texts.h"
-#include "Utf16.h"
+#include "ui/Application.h"
+#include "engine/InstallError.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
 
 namespace vorkal::ui {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "ChildControl.h"
-#include "FolderItems.h"
+#include "ui/ChildControl.h"
+#include "ui/logic/FolderItems.h"
 
 namespace vorkal::ui {
 

@@ -1,13 +1,13 @@
 // Start-up: the screens are created in the order welcome, destination, folder chooser, quit
 // confirmation, and the event loop runs until the program ends.
-#include "Application.h"
-#include "Picture.h"
-#include "Texts.h"
-#include "Unit1.h"
-#include "Unit3.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "Win32Platform.h"
+#include "ui/Application.h"
+#include "ui/Picture.h"
+#include "engine/Texts.h"
+#include "ui/Unit1.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "win32/Win32Platform.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "MessageBoxes.h"
+#include "ui/MessageBoxes.h"
 
-#include "Texts.h"
-#include "Utf16.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
 
 namespace vorkal::ui {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "Win32Api.h"
+#include "win32/Win32Api.h"
 
 namespace vorkal::ui {
 

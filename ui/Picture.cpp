@@ -1,9 +1,9 @@
-#include "Picture.h"
+#include "ui/Picture.h"
 
 #include <cstring>
 #include <string>
 
-#include "Application.h"
+#include "ui/Application.h"
 
 namespace vorkal::ui {
 

@@ -2,7 +2,7 @@
 // bitmaps on the silver background, so that their transparent pixels take the colour key.
 #pragma once
 
-#include "Win32Api.h"
+#include "win32/Win32Api.h"
 
 namespace vorkal::ui {
 

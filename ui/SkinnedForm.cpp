@@ -1,10 +1,10 @@
-#include "SkinnedForm.h"
+#include "ui/SkinnedForm.h"
 
 #include <windowsx.h>
 
-#include "Application.h"
-#include "Utf16.h"
-#include "resource.h"
+#include "ui/Application.h"
+#include "win32/Utf16.h"
+#include "assets/resource.h"
 
 namespace vorkal::ui {
 

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "Controls.h"
-#include "HotSpots.h"
-#include "Win32Api.h"
+#include "ui/Controls.h"
+#include "ui/logic/HotSpots.h"
+#include "win32/Win32Api.h"
 
 namespace vorkal::ui {
 

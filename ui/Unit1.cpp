@@ -1,12 +1,12 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "Application.h"
-#include "InstallState.h"
-#include "KeyCommands.h"
-#include "Texts.h"
-#include "Unit3.h"
-#include "Unit5.h"
-#include "resource.h"
+#include "ui/Application.h"
+#include "engine/InstallState.h"
+#include "ui/logic/KeyCommands.h"
+#include "engine/Texts.h"
+#include "ui/Unit3.h"
+#include "ui/Unit5.h"
+#include "assets/resource.h"
 
 namespace vorkal::ui {
 

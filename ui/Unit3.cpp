@@ -1,14 +1,14 @@
-#include "Unit3.h"
+#include "ui/Unit3.h"
 
-#include "Application.h"
-#include "DestinationPath.h"
-#include "KeyCommands.h"
-#include "MessageBoxes.h"
-#include "Texts.h"
-#include "Unit1.h"
-#include "Unit4.h"
-#include "Unit5.h"
-#include "resource.h"
+#include "ui/Application.h"
+#include "ui/logic/DestinationPath.h"
+#include "ui/logic/KeyCommands.h"
+#include "ui/MessageBoxes.h"
+#include "engine/Texts.h"
+#include "ui/Unit1.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "assets/resource.h"
 
 namespace vorkal::ui {
 

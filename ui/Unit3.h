@@ -2,8 +2,8 @@
 // installation while showing its progress, and turns into the finished screen at the end.
 #pragma once
 
-#include "InstallState.h"
-#include "SkinnedForm.h"
+#include "engine/InstallState.h"
+#include "ui/SkinnedForm.h"
 
 namespace vorkal::ui {
 

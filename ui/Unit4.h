@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "DriveBox.h"
-#include "FolderList.h"
-#include "SkinnedForm.h"
+#include "ui/DriveBox.h"
+#include "ui/FolderList.h"
+#include "ui/SkinnedForm.h"
 
 namespace vorkal::ui {
 

@@ -1,9 +1,9 @@
-#include "Unit5.h"
+#include "ui/Unit5.h"
 
-#include "Application.h"
-#include "KeyCommands.h"
-#include "Texts.h"
-#include "resource.h"
+#include "ui/Application.h"
+#include "ui/logic/KeyCommands.h"
+#include "engine/Texts.h"
+#include "assets/resource.h"
 
 namespace vorkal::ui {
 

@@ -1,8 +1,8 @@
-#include "Utf16.h"
+#include "win32/Utf16.h"
 
 #include <climits>
 
-#include "Win32Api.h"
+#include "win32/Win32Api.h"
 
 namespace vorkal {
 

@@ -1,12 +1,12 @@
-#include "Win32Platform.h"
+#include "win32/Win32Platform.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "InstallError.h"
-#include "Texts.h"
-#include "Utf16.h"
-#include "Win32Api.h"
+#include "engine/InstallError.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Api.h"
 
 namespace vorkal {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "FakeWindows.h"
-#include "InstallState.h"
-#include "Texts.h"
+#include "tests/fake/FakeWindows.h"
+#include "engine/InstallState.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 namespace {

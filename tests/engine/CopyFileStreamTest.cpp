@@ -1,6 +1,6 @@
-#include "FakeWindows.h"
-#include "InstallError.h"
-#include "InstallState.h"
+#include "tests/fake/FakeWindows.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "FakeWindows.h"
-#include "InstallError.h"
-#include "InstallState.h"
-#include "RecordingProgress.h"
-#include "Texts.h"
+#include "tests/fake/FakeWindows.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
+#include "tests/engine/RecordingProgress.h"
+#include "engine/Texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The fake's own behaviour, where the engine's tests rely on it matching Windows.
-#include "FakeWindows.h"
+#include "tests/fake/FakeWindows.h"
 
 #include <gtest/gtest.h>
 
-#include "InstallError.h"
+#include "engine/InstallError.h"
 
 namespace vorkal {
 namespace {

@@ -15,12 +15,12 @@
 #include <utility>
 #include <vector>
 
-#include "FakeWindows.h"
-#include "FaultProduct.h"
-#include "InstallError.h"
-#include "InstallState.h"
-#include "RecordingProgress.h"
-#include "Texts.h"
+#include "tests/fake/FakeWindows.h"
+#include "tests/engine/FaultProduct.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
+#include "tests/engine/RecordingProgress.h"
+#include "engine/Texts.h"
 
 namespace vorkal {
 namespace {

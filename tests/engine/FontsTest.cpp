@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "FakeWindows.h"
-#include "InstallError.h"
-#include "InstallState.h"
+#include "tests/fake/FakeWindows.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
 
 namespace vorkal {
 namespace {

@@ -1,5 +1,5 @@
-#include "Paths.h"
-#include "DirectorySearch.h"
+#include "engine/Paths.h"
+#include "engine/DirectorySearch.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FakeWindows.h"
-#include "InstallState.h"
+#include "tests/fake/FakeWindows.h"
+#include "engine/InstallState.h"
 
 namespace vorkal {
 namespace {

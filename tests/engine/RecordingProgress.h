@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "InstallState.h"
+#include "engine/InstallState.h"
 
 namespace vorkal {
 

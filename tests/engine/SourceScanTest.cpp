@@ -1,5 +1,5 @@
-#include "FakeWindows.h"
-#include "InstallState.h"
+#include "tests/fake/FakeWindows.h"
+#include "engine/InstallState.h"
 
 #include <gtest/gtest.h>
 

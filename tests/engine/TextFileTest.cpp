@@ -1,5 +1,5 @@
-#include "TextFile.h"
-#include "CodePage1256.h"
+#include "engine/TextFile.h"
+#include "engine/CodePage1256.h"
 
 #include <gtest/gtest.h>
 

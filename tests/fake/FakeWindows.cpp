@@ -1,10 +1,10 @@
-#include "FakeWindows.h"
+#include "tests/fake/FakeWindows.h"
 
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-#include "InstallError.h"
+#include "engine/InstallError.h"
 
 namespace vorkal {
 

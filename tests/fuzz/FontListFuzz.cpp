@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "FakeWindows.h"
-#include "InstallError.h"
-#include "InstallState.h"
-#include "Texts.h"
+#include "tests/fake/FakeWindows.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
+#include "engine/Texts.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vorkal::FakeWindows windows;

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "CodePage1256.h"
-#include "TextFile.h"
+#include "engine/CodePage1256.h"
+#include "engine/TextFile.h"
 
 namespace {
 

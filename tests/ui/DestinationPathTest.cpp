@@ -1,4 +1,4 @@
-#include "DestinationPath.h"
+#include "ui/logic/DestinationPath.h"
 
 #include <gtest/gtest.h>
 

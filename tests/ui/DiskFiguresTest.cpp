@@ -1,8 +1,8 @@
-#include "DiskFigures.h"
+#include "ui/logic/DiskFigures.h"
 
 #include <gtest/gtest.h>
 
-#include "GaugeModel.h"
+#include "ui/logic/GaugeModel.h"
 
 namespace vorkal::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ErrorText.h"
+#include "ui/logic/ErrorText.h"
 
 #include <gtest/gtest.h>
 

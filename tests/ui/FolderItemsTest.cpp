@@ -1,4 +1,4 @@
-#include "FolderItems.h"
+#include "ui/logic/FolderItems.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "GaugeModel.h"
+#include "ui/logic/GaugeModel.h"
 
 #include <limits>
 
 #include <gtest/gtest.h>
 
-#include "InstallError.h"
+#include "engine/InstallError.h"
 
 namespace vorkal::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "HotSpots.h"
+#include "ui/logic/HotSpots.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "KeyCommands.h"
+#include "ui/logic/KeyCommands.h"
 
 #include <gtest/gtest.h>
 

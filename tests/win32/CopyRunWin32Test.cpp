@@ -6,13 +6,13 @@
 #include <algorithm>
 #include <functional>
 
-#include "InstallError.h"
-#include "InstallState.h"
-#include "RecordingProgress.h"
-#include "TestSupport.h"
-#include "Texts.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
+#include "tests/engine/RecordingProgress.h"
+#include "tests/win32/TestSupport.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal {
 namespace {

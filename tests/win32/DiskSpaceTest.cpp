@@ -1,8 +1,8 @@
 // Free and total space by drive number, as the run and the destination screen ask for it.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "Win32Platform.h"
+#include "tests/win32/TestSupport.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal {
 namespace {

@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "FaultProduct.h"
-#include "InstallError.h"
-#include "InstallState.h"
-#include "Paths.h"
-#include "RecordingProgress.h"
-#include "TestSupport.h"
-#include "Texts.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "tests/engine/FaultProduct.h"
+#include "engine/InstallError.h"
+#include "engine/InstallState.h"
+#include "engine/Paths.h"
+#include "tests/engine/RecordingProgress.h"
+#include "tests/win32/TestSupport.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 #include <sddl.h> // after the Windows headers it builds on
 

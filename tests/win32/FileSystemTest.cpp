@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "TestSupport.h"
-#include "Win32Platform.h"
+#include "tests/win32/TestSupport.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal {
 namespace {

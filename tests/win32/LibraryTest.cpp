@@ -2,9 +2,9 @@
 // fixture libraries.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "tests/win32/TestSupport.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal {
 namespace {

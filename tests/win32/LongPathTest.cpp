@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
-#include "TestSupport.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "tests/win32/TestSupport.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal {
 namespace {

@@ -1,9 +1,9 @@
 // The registry through Win32Platform, checked against what the registry itself holds.
 #include <gtest/gtest.h>
 
-#include "TestSupport.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "tests/win32/TestSupport.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal {
 namespace {

@@ -3,11 +3,11 @@
 
 #include <thread>
 
-#include "InstallError.h"
-#include "TestSupport.h"
-#include "Texts.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "engine/InstallError.h"
+#include "tests/win32/TestSupport.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal {
 namespace {

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "InstallState.h"
-#include "TestSupport.h"
-#include "Texts.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "engine/InstallState.h"
+#include "tests/win32/TestSupport.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal {
 namespace {

@@ -1,4 +1,4 @@
-#include "TestSupport.h"
+#include "tests/win32/TestSupport.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "Texts.h"
-#include "Utf16.h"
-#include "Win32Platform.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal::test {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Win32Api.h"
-#include "Win32Platform.h"
+#include "win32/Win32Api.h"
+#include "win32/Win32Platform.h"
 
 namespace vorkal::test {
 

@@ -1,8 +1,8 @@
-#include "DestinationPath.h"
+#include "ui/logic/DestinationPath.h"
 
 #include <cstdint>
 
-#include "StrUnit.h"
+#include "STRUNIT/StrUnit.h"
 
 namespace vorkal::ui {
 

@@ -1,8 +1,8 @@
-#include "DiskFigures.h"
+#include "ui/logic/DiskFigures.h"
 
 #include <limits>
 
-#include "Thousands.h"
+#include "ui/logic/Thousands.h"
 
 namespace vorkal::ui {
 

@@ -1,4 +1,4 @@
-#include "FolderLabel.h"
+#include "ui/logic/FolderLabel.h"
 
 #include <vector>
 

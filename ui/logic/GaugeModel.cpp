@@ -1,10 +1,10 @@
-#include "GaugeModel.h"
+#include "ui/logic/GaugeModel.h"
 
 #include <cstdio>
 #include <limits>
 
-#include "InstallError.h"
-#include "Texts.h"
+#include "engine/InstallError.h"
+#include "engine/Texts.h"
 
 namespace vorkal::ui {
 

@@ -1,4 +1,4 @@
-#include "KeyCommands.h"
+#include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
 

@@ -1,4 +1,4 @@
-#include "Thousands.h"
+#include "ui/logic/Thousands.h"
 
 namespace vorkal::ui {
 
