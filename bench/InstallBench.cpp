@@ -14,6 +14,7 @@
 #include "engine/InstallState.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
+#include "engine/RunInstall.h"
 
 namespace {
 

@@ -1,39 +1,29 @@
-// A plain byte copy of one file. Its cost: one buffer of min(size, 61440) bytes allocated once
-// and reused for every block, and one read and one write call per block of 61440 bytes. Nothing
-// else grows with the file, so memory stays flat for files of any size, and a run's time is the
+// A plain byte copy of one file. Its cost: one buffer of min(size, kBlockSize) bytes allocated
+// once and reused for every block, and one read and one write call per block. Nothing else
+// grows with the file, so memory stays flat for files of any size, and a run's time is the
 // time of its reads and writes.
+#include "engine/CopyFileStream.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "engine/InstallError.h"
-#include "engine/InstallState.h"
-#include "engine/Texts.h"
 
 namespace vorkal {
 
 namespace {
 
-constexpr int64_t kBlockSize = 61440;
+constexpr int64_t kBlockSize = 256 * 1024;
 
-std::string WithNameAndReason(const char* pattern, const std::string& name,
-                              const std::string& reason) {
-    std::string text = pattern;
-    const size_t first = text.find("%s");
-    text.replace(first, 2, name);
-    text.replace(text.find("%s", first + name.size()), 2, reason);
-    return text;
-}
-
-void CopyBlocks(PlatformFile& source, PlatformFile& destination) {
-    int64_t remaining = source.Size();
-    std::vector<char> buffer(static_cast<size_t>(std::min(remaining, kBlockSize)));
-    while (remaining > 0) {
+void CopyBlocks(int64_t size, PlatformFile& source, PlatformFile& destination) {
+    std::vector<char> buffer(static_cast<size_t>(std::min(size, kBlockSize)));
+    for (int64_t remaining = size; remaining > 0;) {
         const size_t block = static_cast<size_t>(std::min(remaining, kBlockSize));
         if (source.Read(buffer.data(), block) != block) {
-            throw InstallError(text::kReadError);
+            throw InstallError(ErrorKind::ReadError);
         }
         if (destination.Write(buffer.data(), block) != block) {
-            throw InstallError(text::kWriteError);
+            throw InstallError(ErrorKind::WriteError);
         }
         remaining -= static_cast<int64_t>(block);
     }
@@ -46,20 +36,24 @@ void CopyFileStream(Platform& platform, const std::string& source, const std::st
     std::unique_ptr<PlatformFile> input =
         platform.OpenFile(source, FileAccess::ReadExclusive, error);
     if (!input) {
-        throw InstallError(WithNameAndReason(text::kCannotOpen, platform.FullPath(source),
-                                             platform.SystemMessage(error)));
+        throw InstallError(ErrorKind::CannotOpen, platform.FullPath(source),
+                           platform.SystemMessage(error));
+    }
+    const int64_t size = input->Size(error);
+    if (size < 0) {
+        throw InstallError(ErrorKind::CannotOpen, platform.FullPath(source),
+                           platform.SystemMessage(error));
     }
     std::unique_ptr<PlatformFile> output =
-        platform.OpenFile(destination, FileAccess::CreateExclusive, error);
+        platform.OpenFile(destination, FileAccess::CreateNew, error);
     if (!output) {
-        throw InstallError(WithNameAndReason(text::kCannotCreate, platform.FullPath(destination),
-                                             platform.SystemMessage(error)));
+        throw InstallError(ErrorKind::CannotCreate, platform.FullPath(destination),
+                           platform.SystemMessage(error));
     }
     try {
-        CopyBlocks(*input, *output);
+        CopyBlocks(size, *input, *output);
     } catch (...) {
-        // A half-written file would count as installed on the next run, which skips existing
-        // files; it goes before the error leaves.
+        // A half-written file must never pass for a whole one.
         output.reset();
         platform.DeleteFile(destination);
         throw;

@@ -3,8 +3,10 @@
 #include <utility>
 
 #include "engine/DirectorySearch.h"
+#include "engine/Fonts.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
+#include "engine/PlaceFile.h"
 #include "engine/Registry.h"
 #include "engine/TextFile.h"
 #include "engine/Texts.h"
@@ -52,12 +54,11 @@ void InstallFonts(TInstallState& state, Platform& platform) {
 
     std::vector<std::string> installed;
     state.FontIndex = 0;
-    for (const FindEntry& entry :
-         SearchDirectory(platform, JoinPath(source, "*.*"), kSearchEverything)) {
-        if (entry.name == "." || entry.name == ".." || entry.size == 0 ||
-            SameName(entry.name, kListName)) {
+    for (const FindEntry& entry : SearchDirectory(platform, source, kSearchEverything)) {
+        if (entry.size == 0 || SameName(entry.name, kListName)) {
             continue;
         }
+        CheckInstallableName(platform, source, entry);
         ++state.FontIndex;
         state.DestPath = state.TargetDir + entry.name;
         state.SrcPath = entry.name;
@@ -77,7 +78,7 @@ void InstallFonts(TInstallState& state, Platform& platform) {
 
         // A font already present is not replaced; its registry values are written all the same.
         if (!platform.FileExists(state.DestPath)) {
-            CopyFileStream(platform, JoinPath(source, entry.name), state.DestPath);
+            PlaceFile(platform, JoinPath(source, entry.name), state.DestPath, false);
         }
         installed.push_back(state.DestPath);
     }

@@ -1,4 +1,4 @@
-// The state of one installation and the procedures that carry it out.
+// The state of one installation, and the interface through which the run drives the screen.
 #pragma once
 
 #include <cstdint>
@@ -60,24 +60,5 @@ class InstallProgress {
     virtual void UpdateProgress(int32_t position, const std::string& caption) = 0;
     virtual void ShowFinished(uint8_t windowsMajor) = 0;
 };
-
-// The whole installation as one fixed sequence.
-void RunInstall(TInstallState& state, Platform& platform, const std::string& destinationText,
-                InstallProgress& progress);
-// Appends the folders and non-empty files below the product folder + prefix to the lists.
-void ScanSourceFolder(TInstallState& state, Platform& platform, const std::string& prefix);
-void CreateTargetFolders(TInstallState& state, Platform& platform, InstallProgress& progress);
-void CopyFileStream(Platform& platform, const std::string& source, const std::string& destination);
-
-// The steps after the copy, in the order the run calls them.
-void InstallSystemFiles(TInstallState& state, Platform& platform);
-bool RegisterDll(Platform& platform, const std::string& path);
-void InstallFonts(TInstallState& state, Platform& platform);
-void PrepareProgramFiles(TInstallState& state, Platform& platform);
-void CreateShortcuts(TInstallState& state, Platform& platform);
-
-// Launches the installed product and ends the process when the uninstall entry names an
-// existing program file; returns when the wizard should run.
-void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow);
 
 } // namespace vorkal

@@ -1,4 +1,5 @@
 // A second start of the setup program after a complete installation starts the product.
+#include "engine/InstalledCheck.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
 #include "engine/Registry.h"

@@ -115,8 +115,7 @@ class Platform {
     // file system's order. 0 when the whole listing was read; otherwise the system's error
     // code, with the entries read so far: kErrorPathNotFound or kErrorFileNotFound when the
     // folder is not there, any other code when it could not be read or the listing broke off.
-    virtual uint32_t ListDirectory(const std::string& pattern,
-                                   std::vector<FindEntry>& entries) = 0;
+    virtual uint32_t ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) = 0;
     virtual bool FileExists(const std::string& path) = 0;      // true for files only
     virtual bool DirectoryExists(const std::string& path) = 0; // true for folders only
     // The attribute word of the entry itself, never of what a link leads to; kNoAttributes when

@@ -1,5 +1,6 @@
 // The product's program and uninstaller travel as .dat files; here they get their executable
 // names, and the uninstaller gets the INSTALL.CFG it reads.
+#include "engine/ProgramFiles.h"
 #include "engine/InstallState.h"
 #include "engine/TextFile.h"
 #include "engine/Texts.h"
@@ -8,12 +9,11 @@ namespace vorkal {
 
 namespace {
 
-// An existing target is replaced; failures leave the .dat file where it is.
+// An existing target is replaced in the same move, so there is never a moment without the
+// program, nor a free name another program could take; a failure leaves the .dat file where it
+// is.
 void Rename(Platform& platform, const std::string& from, const std::string& to) {
-    if (platform.FileExists(to)) {
-        platform.DeleteFile(to);
-    }
-    platform.MoveFile(from, to, false);
+    platform.MoveFile(from, to, true);
 }
 
 } // namespace
@@ -22,6 +22,8 @@ void PrepareProgramFiles(TInstallState& state, Platform& platform) {
     const std::string folder = state.InstallDir + "\\";
 
     if (platform.FileExists(folder + state.ProgramName + ".dat")) {
+        // The existence test and the rename spell the extension differently, as the product's
+        // other tools do; the file system does not tell them apart.
         state.SrcPath = folder + state.ProgramName + ".DAT";
         state.DestPath = folder + state.ProgramName + ".EXE";
         Rename(platform, state.SrcPath, state.DestPath);

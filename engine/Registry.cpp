@@ -1,22 +1,8 @@
 #include "engine/Registry.h"
 
 #include "engine/InstallError.h"
-#include "engine/Texts.h"
 
 namespace vorkal {
-
-namespace {
-
-std::string WithName(const char* pattern, const std::string& name) {
-    std::string text = pattern;
-    const size_t at = text.find("%s");
-    if (at != std::string::npos) {
-        text.replace(at, 2, name);
-    }
-    return text;
-}
-
-} // namespace
 
 bool RegistryKey::Create(const std::string& path) {
     Close();
@@ -39,13 +25,13 @@ void RegistryKey::Close() {
 
 void RegistryKey::WriteString(const std::string& name, const std::string& value) {
     if (!open_ || !platform_.RegSetString(key_, name, value)) {
-        throw InstallError(WithName(text::kSetDataFailed, name));
+        throw InstallError(ErrorKind::SetDataFailed, name);
     }
 }
 
 void RegistryKey::WriteDword(const std::string& name, uint32_t value) {
     if (!open_ || !platform_.RegSetDword(key_, name, value)) {
-        throw InstallError(WithName(text::kSetDataFailed, name));
+        throw InstallError(ErrorKind::SetDataFailed, name);
     }
 }
 
@@ -62,7 +48,7 @@ std::string RegistryKey::ReadString(const std::string& name) {
     case RegRead::WrongType:
         break;
     }
-    throw InstallError(WithName(text::kInvalidDataType, name));
+    throw InstallError(ErrorKind::InvalidDataType, name);
 }
 
 } // namespace vorkal

@@ -5,21 +5,31 @@
 
 #include "engine/InstallState.h"
 #include "engine/Registry.h"
+#include "engine/Shortcuts.h"
 #include "engine/Texts.h"
 
 namespace vorkal {
 
 namespace {
 
-// The folder as Explorer records it for the current user; where that record is missing or
-// empty, the shell's own answer.
+// A drive letter, a colon and a backslash: the only form of a folder the link may go to. The
+// user can write anything into the record; a share, a device or a relative name there would
+// send an administrator's write somewhere else.
+bool IsLocalAbsolutePath(const std::string& path) {
+    const char drive = path.size() >= 3 ? path[0] : '\0';
+    return ((drive >= 'A' && drive <= 'Z') || (drive >= 'a' && drive <= 'z')) && path[1] == ':' &&
+           path[2] == '\\';
+}
+
+// The folder as Explorer records it for the current user; where that record is missing or is
+// not a local folder, the shell's own answer.
 std::string UserShellFolder(Platform& platform, const char* valueName, ShellFolder folder) {
     std::string path;
     RegistryKey key(platform, RootKey::CurrentUser);
     if (key.OpenReadOnly(std::string(text::kExplorerKey) + "\\Shell Folders")) {
         path = key.ReadString(valueName);
     }
-    if (path.empty()) {
+    if (!IsLocalAbsolutePath(path)) {
         path = platform.ShellFolderPath(folder);
     }
     return path;

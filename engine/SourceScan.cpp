@@ -1,34 +1,30 @@
 // Lists the medium's product tree: every folder before its contents, and every non-empty file,
 // in the order the file system returns them. Hidden and system entries are left out by the
 // search mask.
+#include "engine/SourceScan.h"
+
 #include "engine/DirectorySearch.h"
-#include "engine/InstallState.h"
+#include "engine/InstallError.h"
 #include "engine/Paths.h"
 
 namespace vorkal {
 
-namespace {
-
-// A junction or symbolic link to a folder could lead back into the tree and never end the walk.
-constexpr uint32_t kAttrReparsePoint = 0x400;
-
-bool IsInstalledFolder(uint32_t attributes) {
-    return (attributes & kAttrDirectory) != 0 && (attributes & kAttrReparsePoint) == 0;
-}
-
-} // namespace
-
 void ScanSourceFolder(TInstallState& state, Platform& platform, const std::string& prefix) {
-    const std::string folder = WithTrailingBackslash(JoinPath(state.StartDir, state.SourceDir));
-    for (const FindEntry& entry :
-         SearchDirectory(platform, folder + prefix + "*.*", kSearchFolders)) {
-        if (entry.name == "." || entry.name == "..") {
-            continue;
+    const std::string folder = JoinPath(JoinPath(state.StartDir, state.SourceDir), prefix);
+    for (const FindEntry& entry : SearchDirectory(platform, folder, kSearchFolders)) {
+        const bool isFolder = (entry.attributes & kAttrDirectory) != 0;
+        if (isFolder && (entry.attributes & kAttrReparsePoint) != 0) {
+            // A link could lead anywhere, back into the tree among others; installing it as
+            // an empty folder or leaving it out would both make the tree incomplete unseen.
+            throw InstallError(ErrorKind::LinkedFolderOnMedium,
+                               JoinPath(platform.FullPath(folder), entry.name));
         }
-        if (IsInstalledFolder(entry.attributes)) {
+        if (isFolder) {
+            CheckInstallableName(platform, folder, entry);
             state.SourceFolders.push_back(prefix + entry.name);
             ScanSourceFolder(state, platform, prefix + entry.name + "\\");
-        } else if ((entry.attributes & kAttrDirectory) == 0 && entry.size != 0) {
+        } else if (entry.size != 0) {
+            CheckInstallableName(platform, folder, entry);
             state.SourceFiles.push_back(prefix + entry.name);
             state.SourceSizes.push_back(entry.size);
             state.TotalBytes += entry.size;

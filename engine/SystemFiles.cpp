@@ -1,9 +1,11 @@
 // Libraries of the medium's System folder go into the Windows system folder, replacing what is
 // there, and those listed in SYSTEM.TXT register themselves.
+#include "engine/SystemFiles.h"
 #include "engine/DirectorySearch.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
+#include "engine/PlaceFile.h"
 #include "engine/TextFile.h"
 
 namespace vorkal {
@@ -12,63 +14,22 @@ namespace {
 
 constexpr const char* kListName = "SYSTEM.TXT";
 
-// True for a name that stays inside the folder it is joined to: no root, no drive, no stream
-// and no step up. A part made only of dots and spaces other than "." counts as a step up,
-// since Windows trims trailing dots and spaces from path parts.
-bool StaysInside(const std::string& name) {
-    if (name.empty() || name[0] == '\\' || name[0] == '/' || name.find(':') != std::string::npos) {
-        return false;
-    }
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find_first_of("\\/", start);
-        if (end == std::string::npos) {
-            end = name.size();
-        }
-        const std::string part = name.substr(start, end - start);
-        if (part != "." && !part.empty() && part.find_first_not_of(". ") == std::string::npos) {
-            return false;
-        }
-        start = end + 1;
-    }
-    return true;
+// Lines of SYSTEM.TXT name files directly in the system folder; anything else could make the
+// program load a library from somewhere else.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of("\\/:") == std::string::npos;
 }
 
-// A name in the folder that nothing uses yet.
-std::string UnusedName(Platform& platform, const std::string& folder) {
-    for (unsigned n = 0;; ++n) {
-        const std::string candidate = folder + "~vks" + std::to_string(n) + ".tmp";
-        if (!platform.FileExists(candidate) && !platform.DirectoryExists(candidate)) {
-            return candidate;
-        }
-    }
-}
-
-// The new copy is written under a temporary name beside the target and then moved over it,
-// so a failed copy never costs the system the file it had. A target that cannot be replaced
-// (a library in use) keeps its old version.
-void ReplaceSystemFile(Platform& platform, const std::string& source, const std::string& folder,
-                       const std::string& target) {
-    const std::string temporary = UnusedName(platform, folder);
-    try {
-        CopyFileStream(platform, source, temporary);
-    } catch (const InstallError& error) {
-        platform.DeleteFile(temporary);
-        // The user knows the library, not the name its copy is written under first.
-        std::string text = error.what();
-        const std::string shown = platform.FullPath(temporary);
-        const size_t at = text.find(shown);
-        if (at != std::string::npos) {
-            text.replace(at, shown.size(), platform.FullPath(target));
-        }
-        throw InstallError(text);
-    } catch (...) {
-        platform.DeleteFile(temporary);
-        throw;
-    }
-    if (!platform.MoveFile(temporary, target, true)) {
-        platform.DeleteFile(temporary);
-    }
+// A library shared with other programs is never put back to an older version, which would undo
+// their fixes. Without a version on both sides there is nothing to compare, and the medium's
+// copy goes in.
+bool IsOlderThanInstalled(Platform& platform, const std::string& source,
+                          const std::string& target) {
+    uint64_t ours = 0;
+    uint64_t installed = 0;
+    return platform.FileVersion(source, ours) && platform.FileVersion(target, installed) &&
+           ours < installed;
 }
 
 } // namespace
@@ -85,15 +46,17 @@ void InstallSystemFiles(TInstallState& state, Platform& platform) {
 
     // SYSTEM.TXT belongs to the medium: a file of that name in the system folder is another
     // program's and stays untouched.
-    for (const FindEntry& entry :
-         SearchDirectory(platform, JoinPath(source, "*.*"), kSearchEverything)) {
-        if (entry.name == "." || entry.name == ".." || entry.size == 0 ||
-            SameName(entry.name, kListName)) {
+    for (const FindEntry& entry : SearchDirectory(platform, source, kSearchEverything)) {
+        if (entry.size == 0 || SameName(entry.name, kListName)) {
             continue;
         }
+        CheckInstallableName(platform, source, entry);
         state.DestPath = state.TargetDir + entry.name;
         state.SrcPath = JoinPath(source, entry.name);
-        ReplaceSystemFile(platform, state.SrcPath, state.TargetDir, state.DestPath);
+        // A library in use keeps its old version.
+        if (!IsOlderThanInstalled(platform, state.SrcPath, state.DestPath)) {
+            PlaceFile(platform, state.SrcPath, state.DestPath, true);
+        }
     }
 
     const std::string list = JoinPath(source, kListName);
@@ -103,8 +66,7 @@ void InstallSystemFiles(TInstallState& state, Platform& platform) {
     TextFileReader reader(platform, list);
     while (!reader.Eof()) {
         state.SrcPath = reader.ReadLine();
-        // Only libraries inside the system folder are ever loaded.
-        if (!StaysInside(state.SrcPath)) {
+        if (!IsPlainName(state.SrcPath)) {
             continue;
         }
         state.DestPath = state.TargetDir + state.SrcPath;

@@ -5,6 +5,7 @@
 
 #include "engine/CodePage1256.h"
 #include "engine/InstallError.h"
+#include "engine/PlaceFile.h"
 
 namespace vorkal {
 namespace {
@@ -57,14 +58,18 @@ TextFileReader::TextFileReader(Platform& platform, const std::string& path) {
     uint32_t error = 0;
     const auto file = platform.OpenFile(path, FileAccess::ReadExclusive, error);
     if (!file) {
-        throw InstallError(InOutErrorText(error));
+        throw InstallError(ErrorKind::InOut, "", InOutErrorText(error));
     }
     std::string bytes;
     std::string block(kReadBlock, '\0');
-    for (int64_t left = file->Size(); left > 0;) {
+    const int64_t size = file->Size(error);
+    if (size < 0) {
+        throw InstallError(ErrorKind::InOut, "", InOutErrorText(error));
+    }
+    for (int64_t left = size; left > 0;) {
         const size_t want = static_cast<size_t>(std::min<int64_t>(left, kReadBlock));
         if (file->Read(&block[0], want) != want) {
-            throw InstallError(InOutErrorText(kReadFault));
+            throw InstallError(ErrorKind::InOut, "", InOutErrorText(kReadFault));
         }
         bytes.append(block, 0, want);
         left -= static_cast<int64_t>(want);
@@ -83,15 +88,19 @@ bool WriteTextFile(Platform& platform, const std::string& path,
         bytes += Utf8ToCp1256(line);
         bytes += "\r\n";
     }
+    // Written whole under a temporary name first: a reader would take a cut-off file for the
+    // whole one, and the old file stays until the new one replaces it in one move.
+    const std::string temporary = TemporaryNameOf(path);
+    platform.DeleteFile(temporary);
     uint32_t error = 0;
-    auto file = platform.OpenFile(path, FileAccess::CreateExclusive, error);
+    auto file = platform.OpenFile(temporary, FileAccess::CreateNew, error);
     if (!file) {
         return false;
     }
-    if (file->Write(bytes.data(), bytes.size()) != bytes.size()) {
-        // A reader would take a cut-off file for the whole one; none at all is the safer state.
-        file.reset();
-        platform.DeleteFile(path);
+    const bool whole = file->Write(bytes.data(), bytes.size()) == bytes.size();
+    file.reset();
+    if (!whole || platform.MoveFile(temporary, path, true) != 0) {
+        platform.DeleteFile(temporary);
         return false;
     }
     return true;

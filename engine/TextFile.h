@@ -31,8 +31,9 @@ class TextFileReader {
 // The input/output error text for a system error code.
 std::string InOutErrorText(uint32_t error);
 
-// Writes the lines as code page 1256, each ended by CR LF, replacing any file of that name.
-// False when the file cannot be created or written whole; a file not written whole is removed.
+// Writes the lines as code page 1256, each ended by CR LF, replacing any file of that name in
+// one move once the new one is whole. False when it cannot be written whole; the old file
+// then stays as it was.
 bool WriteTextFile(Platform& platform, const std::string& path,
                    const std::vector<std::string>& lines);
 

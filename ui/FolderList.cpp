@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "ui/Application.h"
 #include "engine/InstallError.h"
 #include "engine/Texts.h"
+#include "ui/Application.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {
@@ -63,7 +63,7 @@ void FolderList::SetDirectory(const std::string& folder) {
     if (!SetCurrentDirectoryW(ToUtf16(folder).c_str())) {
         char text[64];
         std::snprintf(text, sizeof text, text::kIoError, static_cast<int>(GetLastError()));
-        throw InstallError(text);
+        throw InstallError(ErrorKind::System, "", text);
     }
     directory_ = CurrentFolder();
     Fill();

@@ -7,6 +7,7 @@
 #include "ui/Unit3.h"
 #include "ui/Unit5.h"
 #include "assets/resource.h"
+#include "engine/InstalledCheck.h"
 
 namespace vorkal::ui {
 

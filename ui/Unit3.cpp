@@ -1,14 +1,16 @@
 #include "ui/Unit3.h"
 
-#include "ui/Application.h"
-#include "ui/logic/DestinationPath.h"
-#include "ui/logic/KeyCommands.h"
-#include "ui/MessageBoxes.h"
+#include "assets/resource.h"
+#include "engine/RunInstall.h"
+#include "engine/StartUp.h"
 #include "engine/Texts.h"
+#include "ui/Application.h"
+#include "ui/MessageBoxes.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
-#include "assets/resource.h"
+#include "ui/logic/DestinationPath.h"
+#include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
 
@@ -46,6 +48,18 @@ void TForm3::Create() {
 void TForm3::FormCreate() {
     Platform& platform = App.GetPlatform();
     InitInstallState(InstallState, platform);
+    switch (PrepareWizardStart(InstallState, platform)) {
+    case WizardStart::Run:
+        break;
+    case WizardStart::MediumMissing:
+        ShowMessageBox(nullptr, MessageKind::Warning, text::kMediumNotFound);
+        platform.EndProcess(0);
+    case WizardStart::RightsRefused:
+        ShowMessageBox(nullptr, MessageKind::Warning, text::kRightsNeeded);
+        platform.EndProcess(0);
+    case WizardStart::Relaunched:
+        platform.EndProcess(0);
+    }
     path->SetText(InitialDestination(platform.WindowsDirectory(), InstallState.FolderName));
     Group->SetText(InstallState.GroupName);
 }

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/fake/FakeWindows.h"
+#include "engine/Fonts.h"
 #include "engine/InstallState.h"
+#include "engine/SystemFiles.h"
 #include "engine/Texts.h"
+#include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
 namespace {

@@ -1,6 +1,7 @@
-#include "tests/fake/FakeWindows.h"
+#include "engine/CopyFileStream.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
+#include "tests/fake/FakeWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
-#include "tests/fake/FakeWindows.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
-#include "tests/engine/RecordingProgress.h"
+#include "engine/RunInstall.h"
 #include "engine/Texts.h"
+#include "tests/engine/RecordingProgress.h"
+#include "tests/fake/FakeWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -15,12 +15,13 @@
 #include <utility>
 #include <vector>
 
-#include "tests/fake/FakeWindows.h"
-#include "tests/engine/FaultProduct.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
-#include "tests/engine/RecordingProgress.h"
+#include "engine/RunInstall.h"
 #include "engine/Texts.h"
+#include "tests/engine/FaultProduct.h"
+#include "tests/engine/RecordingProgress.h"
+#include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
 namespace {

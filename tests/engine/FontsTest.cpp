@@ -4,9 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/fake/FakeWindows.h"
+#include "engine/Fonts.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
+#include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
 namespace {

@@ -2,9 +2,11 @@
 
 #include <string>
 
-#include "tests/fake/FakeWindows.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
+#include "engine/InstalledCheck.h"
+#include "engine/Shortcuts.h"
+#include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
 namespace {

@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/fake/FakeWindows.h"
 #include "engine/InstallState.h"
+#include "engine/ProgramFiles.h"
+#include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
 namespace {

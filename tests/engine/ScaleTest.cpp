@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/fake/FakeWindows.h"
 #include "engine/InstallState.h"
+#include "engine/RunInstall.h"
+#include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
 namespace {

@@ -3,9 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "tests/fake/FakeWindows.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
+#include "engine/Shortcuts.h"
+#include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
 namespace {

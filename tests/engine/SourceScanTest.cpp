@@ -1,5 +1,6 @@
-#include "tests/fake/FakeWindows.h"
 #include "engine/InstallState.h"
+#include "engine/SourceScan.h"
+#include "tests/fake/FakeWindows.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/fake/FakeWindows.h"
+#include "engine/Fonts.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
 #include "engine/Texts.h"
+#include "tests/fake/FakeWindows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vorkal::FakeWindows windows;

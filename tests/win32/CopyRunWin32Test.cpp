@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <functional>
 
+#include "engine/CopyFileStream.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
+#include "engine/RunInstall.h"
+#include "engine/SourceScan.h"
+#include "engine/Texts.h"
 #include "tests/engine/RecordingProgress.h"
 #include "tests/win32/TestSupport.h"
-#include "engine/Texts.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
 

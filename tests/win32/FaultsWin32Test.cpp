@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/engine/FaultProduct.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
+#include "engine/RunInstall.h"
+#include "engine/Texts.h"
+#include "tests/engine/FaultProduct.h"
 #include "tests/engine/RecordingProgress.h"
 #include "tests/win32/TestSupport.h"
-#include "engine/Texts.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
 

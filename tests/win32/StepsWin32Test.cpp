@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Fonts.h"
 #include "engine/InstallState.h"
-#include "tests/win32/TestSupport.h"
+#include "engine/InstalledCheck.h"
+#include "engine/ProgramFiles.h"
+#include "engine/Shortcuts.h"
 #include "engine/Texts.h"
+#include "tests/win32/TestSupport.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
 

@@ -12,7 +12,7 @@ void GaugeModel::SetMaximum(int32_t maximum) {
     if (maximum < 0) {
         char text[96];
         std::snprintf(text, sizeof text, text::kGaugeRange, 0, std::numeric_limits<int32_t>::max());
-        throw InstallError(text);
+        throw InstallError(ErrorKind::System, "", text);
     }
     maximum_ = maximum;
     if (position_ > maximum_) {

@@ -2,9 +2,17 @@
 // the folders, copy the files that are not there yet, then the later steps.
 #include <cstdlib>
 
+#include "engine/Fonts.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
+#include "engine/PlaceFile.h"
+#include "engine/ProgramFiles.h"
 #include "engine/Progress.h"
+#include "engine/RunInstall.h"
+#include "engine/Shortcuts.h"
+#include "engine/SourceScan.h"
+#include "engine/SystemFiles.h"
+#include "engine/TargetFolders.h"
 #include "engine/Texts.h"
 
 namespace vorkal {
@@ -34,6 +42,7 @@ void ScanMedium(TInstallState& state, Platform& platform) {
 }
 
 void CheckFreeSpace(TInstallState& state, Platform& platform, InstallProgress& progress) {
+    // A failed query yields -1, whose absolute value 1 marks the drive as unusable.
     state.FreeBytes = std::llabs(platform.DiskFree(DriveNumber(state.InstallDir)));
     state.TotalBytes = std::llabs(state.TotalBytes);
     if (state.FreeBytes == 1 || state.FreeBytes < state.TotalBytes) {
@@ -52,10 +61,11 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
         progress.UpdateProgress(scale.Position(state.CopiedBytes),
                                 text::kFileCaption + state.SrcPath);
         progress.PumpEvents();
+        // An existing file is never overwritten: the check saves the copy, and the final move
+        // refuses an existing name all the same. The medium is found from the start folder,
+        // wherever the folder chooser has moved the current folder in the meantime.
         if (!platform.FileExists(state.DestPath)) {
-            // The medium is found from the start folder, wherever the folder chooser has moved
-            // the current folder in the meantime.
-            CopyFileStream(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath);
+            PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false);
         }
     }
 }
@@ -74,6 +84,11 @@ void RunInstall(TInstallState& state, Platform& platform, const std::string& des
     progress.PumpEvents();
 
     platform.SetCurrentDirectory(state.StartDir);
+    // Start-up found the medium; a medium taken out since must not pass for an empty one.
+    if (!platform.DirectoryExists(JoinPath(state.StartDir, state.SourceDir))) {
+        progress.ShowNotice(text::kMediumNotFound, NoticeKind::Warning);
+        platform.EndProcess(0);
+    }
     ScanMedium(state, platform);
 
     state.InstallDir = destinationText;

@@ -1,0 +1,13 @@
+// A second start of the setup program after a complete installation.
+#pragma once
+
+#include "engine/Platform.h"
+#include <cstdint>
+
+namespace vorkal {
+
+// Launches the installed product and ends the process when the uninstall entry names an
+// existing program file; returns when the wizard should run.
+void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow);
+
+} // namespace vorkal

@@ -1,0 +1,22 @@
+// What start-up settles once the installed-product check has let the wizard run: where the
+// medium is, and that the wizard runs with the rights an installation needs.
+#pragma once
+
+#include "engine/InstallState.h"
+
+namespace vorkal {
+
+enum class WizardStart {
+    Run,           // the medium is found and the rights are there: show the wizard
+    MediumMissing, // neither the current folder nor the program's folder holds the medium
+    Relaunched,    // an elevated copy of the program has taken over
+    RightsRefused, // elevation was refused or did not happen
+};
+
+// Sets StartDir to the folder holding the medium's product folder: the current folder, else
+// the folder of the program's own file (a shortcut's "Start in", a prompt elsewhere). Where the
+// system can elevate and this process is not elevated, starts the program again elevated in the
+// same current folder.
+WizardStart PrepareWizardStart(TInstallState& state, Platform& platform);
+
+} // namespace vorkal
