@@ -71,6 +71,14 @@ finish() {
     exit
 }
 
+# Ends a test that cannot run on this machine; run-all.sh counts it as skipped, never as passed.
+readonly SKIPPED=77
+skip() { # skip REASON
+    log "skipped: $1"
+    end_prefix
+    exit "$SKIPPED"
+}
+
 # A window the test cannot go on without.
 need() { # need WINDOW_ID DESCRIPTION
     if [ -z "$1" ]; then

@@ -22,15 +22,19 @@ python3 "$here/../../tools/make_medium.py" "$out/e2e/bulk-medium" --setup "$buil
 
 passed=0
 failed=0
+skipped=0
 for test in "$here"/test-*.sh; do
     name=$(basename "$test" .sh)
     echo "== $name"
-    if bash "$test" "$medium" "$out/e2e/$name" "$out/screens/e2e/$name"; then
-        passed=$((passed + 1))
-    else
+    bash "$test" "$medium" "$out/e2e/$name" "$out/screens/e2e/$name"
+    case $? in
+    0) passed=$((passed + 1)) ;;
+    77) skipped=$((skipped + 1)) ;; # the test could not run here and said why
+    *)
         failed=$((failed + 1))
         echo "FAILED: $name"
-    fi
+        ;;
+    esac
 done
-echo "$passed passed, $failed failed"
+echo "$passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -13,8 +13,7 @@ new_prefix "$work"
 small="$work/small"
 mkdir -p "$small"
 if ! reason=$(mount -t tmpfs -o size=1m vorkal-e2e-small "$small" 2>&1); then
-    log "skipped: tmpfs cannot be mounted here: $reason"
-    finish
+    skip "tmpfs cannot be mounted here: $reason"
 fi
 trap 'umount "$small" 2>/dev/null || umount -l "$small"' EXIT
 ln -s "$small" "$WINEPREFIX/dosdevices/x:"
