@@ -16,6 +16,7 @@ tests/fuzz/run-fuzzers.sh
 
 echo "== the shipped 32-bit program"
 tests/pe/check-program.sh build/win32/setup.exe
+tests/pe/check-fails-test.sh
 
 echo "== Win32 layer tests under Wine"
 tests/win32/run-under-wine.sh build/win64

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the sample run need, when missing.
 set -euo pipefail
-packages=(cmake g++ googletest g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine64 xvfb xauth
-          xdotool imagemagick python3 fonts-noto-core liblnk-utils clang libclang-rt-14-dev)
+packages=(cmake g++ googletest g++-mingw-w64-i686 g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64
+          wine wine64 xvfb xauth xdotool imagemagick python3 fonts-noto-core liblnk-utils clang
+          libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -81,6 +81,6 @@ check "imports functions that Windows XP SP3 does not export" "$(awk '
 check "has delay-loaded imports" "$(awk '$1 == "Entry" && $2 == "d" && $4 != "00000000"' \
     <<<"$headers")"
 
-echo "$exe: $(stat -c %s "$exe") bytes, $(wc -l <<<"$imports") functions from: $(echo $dlls)"
+echo "$exe: $(stat -c %s "$exe") bytes, $(wc -l <<<"$imports") functions from: $(paste -sd " " <<<"$dlls")"
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
