@@ -1,11 +1,15 @@
 // An in-memory Windows for host tests: drives with free space, a case-insensitive file system
-// with attribute words, a registry, libraries, shell links and the few shell calls the engine
-// makes, plus switches that inject the failures the engine has to live with.
+// with attribute words, links and access lists, a registry, libraries, shell links and the few
+// shell and process calls the engine makes, plus switches that inject the failures the engine
+// has to live with. Wherever a test relies on it, it is as strict as Windows.
 //
 // Paths are resolved like Windows does: "C:\x" is absolute, "\x" is the root of the current
-// drive, anything else is relative to the current folder; "." and ".." are understood.
+// drive, anything else is relative to the current folder; "." and ".." are understood; a part
+// loses one trailing dot, and the last part (unless a backslash follows it) all its trailing
+// dots and spaces; a device name (CON, NUL, COM1, ...) names the device in any folder.
+// A path through a link reaches what the link leads to.
 // Files added by a test are taken as already counted in their drive's free space; only writes
-// and deletes made through the Platform interface move it.
+// and deletes made through the Platform interface move it, in whole allocation units.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +29,24 @@ struct ProcessEnded {
     unsigned code;
 };
 
+// Windows error codes only the fake gives.
+enum : uint32_t {
+    kErrorNotSameDevice = 17, // a move from one volume to another
+};
+
+// How a drive is formatted.
+struct FakeDriveFormat {
+    int64_t clusterSize = 4096; // the allocation unit: every file takes whole ones
+    bool accessLists = true;    // false for a file system without them (FAT)
+};
+
+// A folder's or file's access list as the tests read it.
+struct FakeAccessList {
+    bool protectedList = false; // true where nothing is inherited from above
+    std::string owner;
+    std::vector<std::string> entries; // "SYSTEM:full", "Users:read-execute", ...
+};
+
 // Registry value types as Windows numbers them.
 enum : uint32_t {
     kRegSz = 1,
@@ -38,6 +60,9 @@ struct FakeRegValue {
     uint32_t type = kRegSz;
     std::string text;   // strings and binary data
     uint32_t dword = 0; // REG_DWORD
+    // When set, a string value's stored bytes (UTF-16LE of any length, an odd one included),
+    // in place of text.
+    std::optional<std::string> raw;
 };
 
 struct FakeRegWrite {
@@ -72,7 +97,9 @@ class FakeWindows : public Platform {
     ~FakeWindows() override;
 
     // ---- Scene setting ----
-    void AddDrive(char letter, int64_t total, int64_t free);
+    // The total and free space are rounded down to whole allocation units, as a volume counts.
+    void AddDrive(char letter, int64_t total, int64_t free,
+                  const FakeDriveFormat& format = FakeDriveFormat());
     void SetWindowsVersion(uint8_t major, uint8_t minor = 0) { version_ = major | (minor << 8); }
     // Creates the folder and its missing parents (all with kAttrDirectory, the last one with
     // the given attributes, which must include kAttrDirectory).
@@ -84,6 +111,19 @@ class FakeWindows : public Platform {
     void AddLargeFile(const std::string& path, int64_t size, uint32_t attributes = kAttrArchive);
     void SetAttributes(const std::string& path, uint32_t attributes);
     void SetSearchOrder(SearchOrder order) { order_ = order; }
+    // A folder link (a junction) at path leading to target: paths through it reach the
+    // target's contents; the link itself shows kAttrDirectory | kAttrReparsePoint.
+    void AddLink(const std::string& path, const std::string& target);
+    // The entry's real name has no exact UTF-8 form (an unpaired UTF-16 half): its listing
+    // entry says so.
+    void MarkNameInexact(const std::string& path);
+    // The file gets a version resource. The version is part of the file's bytes, so a copy
+    // carries it: identical bytes cannot carry two versions.
+    void SetFileVersion(const std::string& path, uint64_t version);
+    void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+    void SetElevation(Elevation elevation) { elevation_ = elevation; }
+    void SetRelaunchedForRights(bool relaunched) { relaunched_ = relaunched; }
+    void SetRelaunchResult(uint32_t error) { relaunchResult_ = error; } // 0 or kErrorCancelled
 
     // ---- Injected conditions ----
     void HoldOpen(const std::string& path); // another program has it open without sharing
@@ -92,6 +132,10 @@ class FakeWindows : public Platform {
     void FailReadsAfter(const std::string& path, int64_t bytes); // reads past that offset fail
     void VanishAfterRead(char drive, int64_t bytes);             // the medium goes away after that
     void RemoveMedium(char drive); // from now on the drive is not ready
+    // Listing the folder gives that many entries ("." and ".." counted), then the error.
+    void FailListing(const std::string& folder, size_t afterEntries, uint32_t error);
+    void FailSizeQuery(const std::string& path, uint32_t error); // the open file's size query
+    void FailProtect(const std::string& path, uint32_t error);
 
     // ---- Inspection ----
     bool Exists(const std::string& path);
@@ -105,6 +149,9 @@ class FakeWindows : public Platform {
     std::vector<std::string> Tree(const std::string& folder);
     int64_t Free(char drive);
     static uint8_t PatternByte(int64_t offset);
+    // The access list the entry has, its own or inherited; none when it was never given one.
+    std::optional<FakeAccessList> AccessList(const std::string& path);
+    const std::vector<std::string>& Relaunches() const { return relaunches_; } // their folders
 
     // ---- Registry ----
     // Key creation and opening for writing fail below the prefix ("" refuses the whole root).
@@ -144,12 +191,15 @@ class FakeWindows : public Platform {
     std::string CurrentDirectory() override { return Join(current_); }
     bool SetCurrentDirectory(const std::string& path) override;
     std::string FullPath(const std::string& path) override;
-    bool ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) override;
+    uint32_t ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) override;
     bool FileExists(const std::string& path) override;
     bool DirectoryExists(const std::string& path) override;
+    uint32_t FileAttributes(const std::string& path) override;
     bool CreateDirectory(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
-    bool MoveFile(const std::string& from, const std::string& to, bool replace) override;
+    uint32_t MoveFile(const std::string& from, const std::string& to, bool replace) override;
+    bool FileVersion(const std::string& path, uint64_t& version) override;
+    uint32_t ProtectFolder(const std::string& path) override;
     std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
                                            uint32_t& error) override;
     std::string SystemMessage(uint32_t error) override;
@@ -170,6 +220,10 @@ class FakeWindows : public Platform {
                       const std::string& parameters, const std::string& folder, int show) override;
     bool AddFontResource(const std::string& path) override;
     void BroadcastFontChange() override { ++fontBroadcasts_; }
+    std::string ProgramFolder() override { return programFolder_; }
+    Elevation ProcessElevation() override { return elevation_; }
+    bool RelaunchedForRights() override { return relaunched_; }
+    uint32_t RelaunchElevated(const std::string& folder) override;
     [[noreturn]] void EndProcess(unsigned code) override;
 
     // Used by the fake's own file and link objects.
@@ -183,6 +237,15 @@ class FakeWindows : public Platform {
     struct Resolved {
         char drive = 0;
         std::vector<std::string> parts; // from the root, "." and ".." already applied
+        bool trailingSeparator = false; // the path ended with a backslash after a name
+        bool device = false;            // the last part is a device name
+    };
+    // Where a path leads: the folder that holds its last part (links on the way followed) and
+    // the entry itself, or the error Windows gives for the path.
+    struct Located {
+        std::shared_ptr<Node> parent;
+        std::shared_ptr<Node> node; // null when the name is free
+        uint32_t error = 0;         // set when the parent cannot be reached or the name is bad
     };
     struct RegKey {
         std::string path; // as first created
@@ -203,13 +266,17 @@ class FakeWindows : public Platform {
     bool Resolve(const std::string& path, Resolved& out) const;
     Volume* VolumeOf(char drive) const;
     Volume* Usable(char drive) const; // null when missing or not ready
+    Located Locate(const Resolved& where, int depth = 0) const;
     std::shared_ptr<Node> Find(const Resolved& where) const;
     std::shared_ptr<Node> FindPath(const std::string& path) const;
-    std::shared_ptr<Node> ParentOf(const Resolved& where) const;
+    std::shared_ptr<Node> Follow(std::shared_ptr<Node> node, int depth = 0) const;
+    // A new entry in the folder, on the folder's volume, inheriting its access list.
+    std::shared_ptr<Node> NewChild(Node& parent, const std::string& name, uint32_t attributes);
     std::shared_ptr<Node> MakeFolders(const std::string& path);
     std::shared_ptr<Node> SetUpFile(const std::string& path, uint32_t attributes);
     static std::string Join(const Resolved& where);
     void Release(Node& node, Volume& volume);
+    std::optional<uint64_t> VersionOf(const Node& node) const;
     bool RegDenied(const std::vector<std::pair<RootKey, std::string>>& rules, RootKey root,
                    const std::string& key) const;
     RegKey* Key(RootKey root, const std::string& key);
@@ -221,6 +288,7 @@ class FakeWindows : public Platform {
     Resolved current_;
     uint32_t version_ = 5;
     SearchOrder order_ = SearchOrder::Insertion;
+    std::map<std::string, uint64_t> versions_; // by the bytes that carry them
 
     std::map<std::string, RegKey> registry_[2];
     std::vector<std::pair<RootKey, std::string>> deniedKeys_;
@@ -242,6 +310,12 @@ class FakeWindows : public Platform {
     std::vector<FakeShellExecute> executes_;
     std::vector<std::string> fontResources_;
     int fontBroadcasts_ = 0;
+
+    std::string programFolder_ = "C:\\";
+    Elevation elevation_ = Elevation::Unavailable;
+    bool relaunched_ = false;
+    uint32_t relaunchResult_ = 0;
+    std::vector<std::string> relaunches_;
 };
 
 } // namespace vorkal

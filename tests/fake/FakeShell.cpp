@@ -1,0 +1,79 @@
+// Shell and process: shell links, shell folders and execution, fonts, the process's rights
+// and its end.
+#include "engine/InstallError.h"
+#include "tests/fake/FakeNodes.h"
+#include "tests/fake/FakeWindows.h"
+
+namespace vorkal {
+
+namespace {
+
+class FakeLink : public ShellLink {
+  public:
+    explicit FakeLink(FakeWindows& windows) : windows_(windows) {}
+    void SetPath(const std::string& target) override { record_.target = target; }
+    void SetWorkingDirectory(const std::string& folder) override {
+        record_.workingDirectory = folder;
+    }
+    bool Save(const std::string& linkFile) override {
+        record_.file = linkFile;
+        return windows_.SaveLink(record_);
+    }
+
+  private:
+    FakeWindows& windows_;
+    FakeShellLinkRecord record_;
+};
+
+} // namespace
+
+std::unique_ptr<ShellLink> FakeWindows::CreateShellLink() {
+    if (shellLinkError_) {
+        throw InstallError(ErrorKind::System, "", *shellLinkError_);
+    }
+    return std::make_unique<FakeLink>(*this);
+}
+
+bool FakeWindows::SaveLink(const FakeShellLinkRecord& link) {
+    Resolved where;
+    if (!Resolve(link.file, where) || where.device) {
+        return false;
+    }
+    Located at = Locate(where);
+    const std::shared_ptr<Node>& existing = at.node;
+    if (at.error != 0 || !at.parent ||
+        (existing && (existing->IsFolder() || (existing->attributes & kAttrReadOnly) != 0))) {
+        return false;
+    }
+    AddFile(Join(where), "link to " + link.target);
+    FakeShellLinkRecord saved = link;
+    saved.file = Join(where);
+    links_.push_back(saved);
+    return true;
+}
+
+std::string FakeWindows::ShellFolderPath(ShellFolder folder) {
+    auto it = shellFolders_.find(folder);
+    return it == shellFolders_.end() ? "" : it->second;
+}
+
+void FakeWindows::ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
+                               const std::string& parameters, const std::string& folder, int show) {
+    executes_.push_back({owner, verb, file, parameters, folder, show});
+}
+
+bool FakeWindows::AddFontResource(const std::string& path) {
+    fontResources_.push_back(path);
+    return FileExists(path);
+}
+
+uint32_t FakeWindows::RelaunchElevated(const std::string& folder) {
+    relaunches_.push_back(folder);
+    return relaunchResult_;
+}
+
+void FakeWindows::EndProcess(unsigned code) {
+    throw ProcessEnded{code};
+}
+
+} // namespace vorkal
