@@ -7,18 +7,27 @@
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "win32/SystemFunction.h"
 #include "win32/Win32Platform.h"
 
 namespace {
 
 // Libraries are loaded from the system folder only, where the system can be told so (it cannot
-// before Windows 7 without its update, nor on XP).
+// before Windows 7 without its update, nor on XP). Where it cannot, at least the current folder,
+// which may be anyone's medium, leaves the search.
 void LoadLibrariesFromSystemOnly() {
     using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-    const auto address = reinterpret_cast<void (*)()>(
-        GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories"));
-    if (address != nullptr) {
-        reinterpret_cast<SetDefaultDllDirectoriesFunction>(address)(0x00000800); // SYSTEM32
+    using SetDllDirectoryFunction = BOOL(WINAPI*)(LPCWSTR);
+    const auto setDefaultDllDirectories = vorkal::SystemFunction<SetDefaultDllDirectoriesFunction>(
+        L"kernel32.dll", "SetDefaultDllDirectories");
+    if (setDefaultDllDirectories != nullptr) {
+        setDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
+        return;
+    }
+    const auto setDllDirectory =
+        vorkal::SystemFunction<SetDllDirectoryFunction>(L"kernel32.dll", "SetDllDirectoryW");
+    if (setDllDirectory != nullptr) {
+        setDllDirectory(L"");
     }
 }
 

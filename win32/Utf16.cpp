@@ -31,4 +31,19 @@ std::string ToUtf8(const wchar_t* utf16) {
     return ToUtf8(std::wstring(utf16));
 }
 
+bool HasUnpairedSurrogate(const wchar_t* utf16) {
+    for (const wchar_t* at = utf16; *at != L'\0'; ++at) {
+        const bool high = *at >= 0xD800 && *at <= 0xDBFF;
+        const bool low = *at >= 0xDC00 && *at <= 0xDFFF;
+        if (low)
+            return true;
+        if (high) {
+            if (at[1] < 0xDC00 || at[1] > 0xDFFF)
+                return true;
+            ++at; // the pair's low half
+        }
+    }
+    return false;
+}
+
 } // namespace vorkal

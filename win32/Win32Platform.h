@@ -18,12 +18,15 @@ class Win32Platform : public Platform {
     bool SetCurrentDirectory(const std::string& path) override;
     std::string FullPath(const std::string& path) override;
 
-    bool ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) override;
+    uint32_t ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) override;
     bool FileExists(const std::string& path) override;
     bool DirectoryExists(const std::string& path) override;
+    uint32_t FileAttributes(const std::string& path) override;
     bool CreateDirectory(const std::string& path) override;
     bool DeleteFile(const std::string& path) override;
-    bool MoveFile(const std::string& from, const std::string& to, bool replace) override;
+    uint32_t MoveFile(const std::string& from, const std::string& to, bool replace) override;
+    bool FileVersion(const std::string& path, uint64_t& version) override;
+    uint32_t ProtectFolder(const std::string& path) override;
 
     std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
                                            uint32_t& error) override;
@@ -51,11 +54,19 @@ class Win32Platform : public Platform {
     bool AddFontResource(const std::string& path) override;
     void BroadcastFontChange() override;
 
+    std::string ProgramFolder() override;
+    Elevation ProcessElevation() override;
+    bool RelaunchedForRights() override;
+    uint32_t RelaunchElevated(const std::string& folder) override;
+
     [[noreturn]] void EndProcess(unsigned code) override;
 };
 
 // The form of a path to hand to the file functions: the path itself, or, when its full form is
 // too long for them, "\\?\" followed by the normalised full path.
 std::wstring FileSystemPath(const std::string& path);
+
+// The argument a process started by RelaunchElevated is given, and only such a process.
+extern const wchar_t kRelaunchedForRights[];
 
 } // namespace vorkal

@@ -1,0 +1,102 @@
+// The running process: its program's folder, its rights, and starting it again with more.
+#include "win32/Utf16.h"
+#include "win32/Win32Api.h"
+#include "win32/Win32Platform.h"
+
+namespace vorkal {
+
+const wchar_t kRelaunchedForRights[] = L"/relaunched-for-rights";
+
+namespace {
+
+// The full path of the running program's file; "" when the system does not give it.
+std::wstring ProgramPath() {
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, &buffer[0], static_cast<DWORD>(buffer.size()));
+        // A path that fills the buffer may have been cut off (XP does not even end it with a
+        // zero then), so it is asked for again with more room.
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// Closes a handle when it goes out of scope.
+class HandleCloser {
+  public:
+    explicit HandleCloser(HANDLE handle) : handle_(handle) {}
+    HandleCloser(const HandleCloser&) = delete;
+    HandleCloser& operator=(const HandleCloser&) = delete;
+    ~HandleCloser() { CloseHandle(handle_); }
+
+  private:
+    HANDLE handle_;
+};
+
+} // namespace
+
+std::string Win32Platform::ProgramFolder() {
+    const std::wstring path = ProgramPath();
+    const size_t slash = path.rfind(L'\\');
+    return slash == std::wstring::npos ? std::string() : ToUtf8(path.substr(0, slash));
+}
+
+Elevation Win32Platform::ProcessElevation() {
+    if ((GetVersion() & 0xFF) < 6)
+        return Elevation::Unavailable;
+    HANDLE token = nullptr;
+    // A token that cannot be asked counts as limited: asking for the rights is the way that
+    // cannot go wrong silently.
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return Elevation::Limited;
+    const HandleCloser closer(token);
+    TOKEN_ELEVATION elevation = {};
+    DWORD length = 0;
+    if (!GetTokenInformation(token, TokenElevation, &elevation, sizeof(elevation), &length))
+        return Elevation::Limited;
+    return elevation.TokenIsElevated ? Elevation::Elevated : Elevation::Limited;
+}
+
+bool Win32Platform::RelaunchedForRights() {
+    int count = 0;
+    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (arguments == nullptr)
+        return false;
+    bool relaunched = false;
+    for (int at = 1; at < count; ++at) {
+        if (std::wstring(arguments[at]) == kRelaunchedForRights)
+            relaunched = true;
+    }
+    LocalFree(arguments);
+    return relaunched;
+}
+
+uint32_t Win32Platform::RelaunchElevated(const std::string& folder) {
+    const std::wstring program = ProgramPath();
+    const std::wstring directory = ToUtf16(folder);
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof(info);
+    // Started before this call returns, since the caller ends the process right after; any
+    // refusal is reported here, not shown by the shell.
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"runas";
+    info.lpFile = program.c_str();
+    info.lpParameters = kRelaunchedForRights;
+    info.lpDirectory = directory.c_str();
+    info.nShow = SW_SHOWNORMAL;
+    if (ShellExecuteExW(&info))
+        return 0;
+    const DWORD error = GetLastError();
+    // A failure must never read as a start.
+    return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+void Win32Platform::EndProcess(unsigned code) {
+    ExitProcess(code);
+}
+
+} // namespace vorkal

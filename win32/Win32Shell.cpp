@@ -1,0 +1,111 @@
+// The shell: links, its folders, starting programs; and fonts in the running session.
+#include <cstdio>
+
+#include "engine/InstallError.h"
+#include "engine/Texts.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Api.h"
+#include "win32/Win32Platform.h"
+
+namespace vorkal {
+
+namespace {
+
+// Releases a COM interface when it goes out of scope.
+template <typename Interface> class ComRef {
+  public:
+    ComRef() = default;
+    ComRef(const ComRef&) = delete;
+    ComRef& operator=(const ComRef&) = delete;
+    ~ComRef() {
+        if (pointer_)
+            pointer_->Release();
+    }
+    Interface* operator->() const { return pointer_; }
+    Interface* get() const { return pointer_; }
+    void** out() { return reinterpret_cast<void**>(&pointer_); }
+    Interface* release() {
+        Interface* pointer = pointer_;
+        pointer_ = nullptr;
+        return pointer;
+    }
+
+  private:
+    Interface* pointer_ = nullptr;
+};
+
+class Win32ShellLink : public ShellLink {
+  public:
+    Win32ShellLink(IShellLinkW* link, IPersistFile* file) : link_(link), file_(file) {}
+    Win32ShellLink(const Win32ShellLink&) = delete;
+    Win32ShellLink& operator=(const Win32ShellLink&) = delete;
+    ~Win32ShellLink() override {
+        file_->Release();
+        link_->Release();
+    }
+
+    void SetPath(const std::string& target) override { link_->SetPath(ToUtf16(target).c_str()); }
+
+    void SetWorkingDirectory(const std::string& folder) override {
+        link_->SetWorkingDirectory(ToUtf16(folder).c_str());
+    }
+
+    bool Save(const std::string& linkFile) override {
+        return SUCCEEDED(file_->Save(ToUtf16(linkFile).c_str(), FALSE));
+    }
+
+  private:
+    IShellLinkW* link_;
+    IPersistFile* file_;
+};
+
+} // namespace
+std::unique_ptr<ShellLink> Win32Platform::CreateShellLink() {
+    ComRef<IUnknown> object;
+    const HRESULT result =
+        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                         IID_IUnknown, object.out());
+    if (FAILED(result)) {
+        std::string text = SystemMessage(static_cast<uint32_t>(result));
+        if (text.empty()) {
+            char code[32];
+            std::snprintf(code, sizeof(code), text::kOleError, static_cast<unsigned>(result));
+            text = code;
+        }
+        throw InstallError(ErrorKind::System, "", text);
+    }
+    ComRef<IShellLinkW> link;
+    ComRef<IPersistFile> file;
+    if (FAILED(object->QueryInterface(IID_IShellLinkW, link.out())) ||
+        FAILED(object->QueryInterface(IID_IPersistFile, file.out())))
+        throw InstallError(ErrorKind::InterfaceNotSupported);
+    auto shellLink = std::make_unique<Win32ShellLink>(link.get(), file.get());
+    link.release();
+    file.release();
+    return shellLink;
+}
+
+std::string Win32Platform::ShellFolderPath(ShellFolder folder) {
+    const int csidl = folder == ShellFolder::Desktop ? CSIDL_DESKTOPDIRECTORY : CSIDL_STARTMENU;
+    wchar_t path[MAX_PATH];
+    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+        return std::string();
+    return ToUtf8(path);
+}
+
+void Win32Platform::ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
+                                 const std::string& parameters, const std::string& folder,
+                                 int show) {
+    ShellExecuteW(reinterpret_cast<HWND>(owner), ToUtf16(verb).c_str(), ToUtf16(file).c_str(),
+                  ToUtf16(parameters).c_str(), ToUtf16(folder).c_str(), show);
+}
+
+bool Win32Platform::AddFontResource(const std::string& path) {
+    return AddFontResourceW(ToUtf16(path).c_str()) != 0;
+}
+
+void Win32Platform::BroadcastFontChange() {
+    SendMessageTimeoutW(HWND_BROADCAST, WM_FONTCHANGE, 0, 0, SMTO_ABORTIFHUNG, 1000, nullptr);
+}
+
+} // namespace vorkal
