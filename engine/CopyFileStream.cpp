@@ -15,7 +15,8 @@ namespace {
 
 constexpr int64_t kBlockSize = 256 * 1024;
 
-void CopyBlocks(int64_t size, PlatformFile& source, PlatformFile& destination) {
+void CopyBlocks(int64_t size, PlatformFile& source, PlatformFile& destination,
+                const std::function<void()>& afterBlock) {
     std::vector<char> buffer(static_cast<size_t>(std::min(size, kBlockSize)));
     for (int64_t remaining = size; remaining > 0;) {
         const size_t block = static_cast<size_t>(std::min(remaining, kBlockSize));
@@ -26,12 +27,16 @@ void CopyBlocks(int64_t size, PlatformFile& source, PlatformFile& destination) {
             throw InstallError(ErrorKind::WriteError);
         }
         remaining -= static_cast<int64_t>(block);
+        if (afterBlock) {
+            afterBlock();
+        }
     }
 }
 
 } // namespace
 
-void CopyFileStream(Platform& platform, const std::string& source, const std::string& destination) {
+void CopyFileStream(Platform& platform, const std::string& source, const std::string& destination,
+                    const std::function<void()>& afterBlock) {
     uint32_t error = 0;
     std::unique_ptr<PlatformFile> input =
         platform.OpenFile(source, FileAccess::ReadExclusive, error);
@@ -51,7 +56,7 @@ void CopyFileStream(Platform& platform, const std::string& source, const std::st
                            platform.SystemMessage(error));
     }
     try {
-        CopyBlocks(size, *input, *output);
+        CopyBlocks(size, *input, *output, afterBlock);
     } catch (...) {
         // A half-written file must never pass for a whole one.
         output.reset();

@@ -10,12 +10,12 @@ std::string TemporaryNameOf(const std::string& target) {
 }
 
 bool PlaceFile(Platform& platform, const std::string& source, const std::string& target,
-               bool replace) {
+               bool replace, const std::function<void()>& afterBlock) {
     const std::string temporary = TemporaryNameOf(target);
     // What a killed run left; the folder is the installation's own, so nobody else's file.
     platform.DeleteFile(temporary);
     try {
-        CopyFileStream(platform, source, temporary);
+        CopyFileStream(platform, source, temporary, afterBlock);
     } catch (const InstallError& error) {
         platform.DeleteFile(temporary);
         if (error.Subject() == platform.FullPath(temporary)) {

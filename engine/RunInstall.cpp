@@ -64,8 +64,10 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
         // An existing file is never overwritten: the check saves the copy, and the final move
         // refuses an existing name all the same. The medium is found from the start folder,
         // wherever the folder chooser has moved the current folder in the meantime.
+        // Events are also looked at inside a file, so a large one never stops the screen.
         if (!platform.FileExists(state.DestPath)) {
-            PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false);
+            PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
+                      [&progress] { progress.PumpEvents(); });
         }
     }
 }
