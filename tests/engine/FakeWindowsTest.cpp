@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <functional>
+
 #include "engine/InstallError.h"
 
 namespace vorkal {
@@ -10,7 +13,7 @@ namespace {
 
 std::vector<std::string> Names(FakeWindows& windows, const std::string& pattern) {
     std::vector<FindEntry> entries;
-    EXPECT_TRUE(windows.ListDirectory(pattern, entries)) << pattern;
+    EXPECT_EQ(windows.ListDirectory(pattern, entries), 0u) << pattern;
     std::vector<std::string> names;
     for (const FindEntry& entry : entries) {
         names.push_back(entry.name);
@@ -22,7 +25,7 @@ std::string ReadAll(FakeWindows& windows, const std::string& path) {
     uint32_t error = 0;
     auto file = windows.OpenFile(path, FileAccess::ReadExclusive, error);
     EXPECT_TRUE(file) << path << " error " << error;
-    std::string bytes(static_cast<size_t>(file->Size()), '\0');
+    std::string bytes(static_cast<size_t>(file->Size(error)), '\0');
     bytes.resize(file->Read(bytes.data(), bytes.size()));
     return bytes;
 }
@@ -43,7 +46,7 @@ TEST(FakeWindowsTest, NamesIgnoreCaseButKeepIt) {
     EXPECT_TRUE(windows.FileExists("c:\\DATA\\readme.txt"));
     EXPECT_FALSE(windows.DirectoryExists("C:\\data\\readme.txt"));
     EXPECT_EQ(Names(windows, "C:\\data\\*.*"), (std::vector<std::string>{".", "..", "ReadMe.TXT"}));
-    EXPECT_TRUE(windows.MoveFile("C:\\Data\\readme.txt", "C:\\Data\\README.txt", false));
+    EXPECT_EQ(windows.MoveFile("C:\\Data\\readme.txt", "C:\\Data\\README.txt", false), 0u);
     EXPECT_EQ(windows.Tree("C:\\Data"), std::vector<std::string>{"README.txt"});
 }
 
@@ -87,8 +90,6 @@ TEST(FakeWindowsTest, OpenFailsWithTheSystemsErrorCodes) {
     windows.AddFile("C:\\d\\held.txt", "x");
     windows.HoldOpen("C:\\d\\held.txt");
     windows.AddFile("C:\\d\\ro.txt", "x", kAttrReadOnly);
-    windows.AddFile("C:\\d\\hidden.txt", "x", kAttrHidden);
-    windows.AddFile("C:\\d\\system.txt", "x", kAttrSystem);
     windows.AddFile("C:\\d\\running.exe", "x");
     windows.SetInUse("C:\\d\\running.exe");
     struct Case {
@@ -98,14 +99,9 @@ TEST(FakeWindowsTest, OpenFailsWithTheSystemsErrorCodes) {
     } cases[] = {
         {"C:\\d\\missing.txt", FileAccess::ReadExclusive, kErrorFileNotFound},
         {"C:\\nowhere\\a.txt", FileAccess::ReadExclusive, kErrorPathNotFound},
-        {"C:\\nowhere\\a.txt", FileAccess::CreateExclusive, kErrorPathNotFound},
+        {"C:\\nowhere\\a.txt", FileAccess::CreateNew, kErrorPathNotFound},
         {"C:\\d", FileAccess::ReadExclusive, kErrorAccessDenied},
         {"C:\\d\\held.txt", FileAccess::ReadExclusive, kErrorSharingViolation},
-        {"C:\\d\\held.txt", FileAccess::CreateExclusive, kErrorSharingViolation},
-        {"C:\\d\\ro.txt", FileAccess::CreateExclusive, kErrorAccessDenied},
-        {"C:\\d\\hidden.txt", FileAccess::CreateExclusive, kErrorAccessDenied},
-        {"C:\\d\\system.txt", FileAccess::CreateExclusive, kErrorAccessDenied},
-        {"C:\\d\\running.exe", FileAccess::CreateExclusive, kErrorSharingViolation},
         {"Q:\\a.txt", FileAccess::ReadExclusive, kErrorPathNotFound},
     };
     for (const Case& c : cases) {
@@ -115,7 +111,7 @@ TEST(FakeWindowsTest, OpenFailsWithTheSystemsErrorCodes) {
     }
     EXPECT_FALSE(windows.DeleteFile("C:\\d\\running.exe"));
     EXPECT_FALSE(windows.DeleteFile("C:\\d\\ro.txt"));
-    EXPECT_FALSE(windows.MoveFile("C:\\d\\ro.txt", "C:\\d\\running.exe", true));
+    EXPECT_EQ(windows.MoveFile("C:\\d\\ro.txt", "C:\\d\\running.exe", true), kErrorAccessDenied);
     EXPECT_EQ(windows.SystemMessage(kErrorSharingViolation),
               "The process cannot access the file because it is being used by another process.");
 }
@@ -133,24 +129,424 @@ TEST(FakeWindowsTest, AnOpenFileSharesWithNobody) {
     EXPECT_EQ(ReadAll(windows, "C:\\a.txt"), "abc");
 }
 
-TEST(FakeWindowsTest, CreateEmptiesAnExistingFileAndWritesUseFreeSpace) {
+TEST(FakeWindowsTest, WritesTakeWholeAllocationUnits) {
     FakeWindows windows;
-    windows.AddDrive('E', 1000, 100);
-    windows.AddFile("E:\\a.txt", "0123456789", kAttrArchive);
+    windows.AddDrive('E', 10 * 4096 + 100, 3 * 4096 + 100); // a volume counts whole units
+    EXPECT_EQ(windows.DiskSize(5), 10 * 4096);
+    EXPECT_EQ(windows.DiskFree(5), 3 * 4096);
     uint32_t error = 0;
-    auto file = windows.OpenFile("E:\\a.txt", FileAccess::CreateExclusive, error);
+    auto file = windows.OpenFile("E:\\a.txt", FileAccess::CreateNew, error);
     ASSERT_TRUE(file);
-    EXPECT_EQ(windows.FileSize("E:\\a.txt"), 0);
-    EXPECT_EQ(windows.Free('E'), 110); // the old content's space is free again
-    const std::string bytes(150, 'z');
-    EXPECT_EQ(file->Write(bytes.data(), 60), 60u);
-    EXPECT_EQ(windows.Free('E'), 50);
-    EXPECT_EQ(file->Write(bytes.data(), 150), 50u); // the disk is full: a short write
+    EXPECT_EQ(file->Write("z", 1), 1u);
+    EXPECT_EQ(windows.DiskFree(5), 2 * 4096); // one byte takes a whole unit
+    const std::string bytes(3 * 4096, 'z');
+    EXPECT_EQ(file->Write(bytes.data(), 4095), 4095u);
+    EXPECT_EQ(windows.DiskFree(5), 2 * 4096); // the rest of the unit was already taken
+    EXPECT_EQ(file->Write(bytes.data(), bytes.size()), 2u * 4096); // full: a short write
     file.reset();
-    EXPECT_EQ(windows.FileSize("E:\\a.txt"), 110);
+    EXPECT_EQ(windows.FileSize("E:\\a.txt"), 3 * 4096);
     EXPECT_EQ(windows.Free('E'), 0);
     EXPECT_TRUE(windows.DeleteFile("E:\\a.txt"));
-    EXPECT_EQ(windows.Free('E'), 110);
+    EXPECT_EQ(windows.Free('E'), 3 * 4096);
+
+    FakeDriveFormat small;
+    small.clusterSize = 512;
+    windows.AddDrive('F', 4096, 1024, small);
+    file = windows.OpenFile("F:\\b.txt", FileAccess::CreateNew, error);
+    EXPECT_EQ(file->Write(bytes.data(), 513), 513u);
+    EXPECT_EQ(windows.DiskFree(6), 0);
+}
+
+struct ExistingName {
+    const char* name;
+    std::function<void(FakeWindows&)> setUp;
+};
+
+class CreateNewTest : public ::testing::TestWithParam<ExistingName> {};
+
+TEST_P(CreateNewTest, NeverOpensWhatHasTheName) {
+    FakeWindows windows;
+    windows.AddFolder("C:\\d");
+    GetParam().setUp(windows);
+    const std::vector<std::string> before = windows.Tree("C:\\d");
+    uint32_t error = 0;
+    EXPECT_EQ(windows.OpenFile("C:\\d\\x", FileAccess::CreateNew, error), nullptr);
+    EXPECT_EQ(error, kErrorFileExists);
+    EXPECT_EQ(windows.Tree("C:\\d"), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FakeWindowsTest, CreateNewTest,
+    ::testing::Values(
+        ExistingName{"File", [](FakeWindows& w) { w.AddFile("C:\\d\\x", "old"); }},
+        ExistingName{"ReadOnlyFile",
+                     [](FakeWindows& w) { w.AddFile("C:\\d\\X", "old", kAttrReadOnly); }},
+        ExistingName{"HeldFile",
+                     [](FakeWindows& w) {
+                         w.AddFile("C:\\d\\x", "old");
+                         w.HoldOpen("C:\\d\\x");
+                     }},
+        ExistingName{"Folder", [](FakeWindows& w) { w.AddFolder("C:\\d\\x"); }},
+        ExistingName{"Link", [](FakeWindows& w) { w.AddLink("C:\\d\\x", "C:\\WINDOWS"); }}),
+    [](const ::testing::TestParamInfo<ExistingName>& info) { return info.param.name; });
+
+TEST(FakeWindowsTest, CreatedEntriesGetTheAttributesOfTheCallOnly) {
+    FakeWindows windows;
+    windows.AddFile("C:\\src\\ro.txt", "abc", kAttrReadOnly | kAttrHidden | kAttrSystem);
+    ASSERT_TRUE(windows.CreateDirectory("C:\\dst"));
+    EXPECT_EQ(windows.FileAttributes("C:\\dst"), kAttrDirectory);
+    uint32_t error = 0;
+    auto copy = windows.OpenFile("C:\\dst\\ro.txt", FileAccess::CreateNew, error);
+    ASSERT_TRUE(copy);
+    const std::string bytes = ReadAll(windows, "C:\\src\\ro.txt");
+    EXPECT_EQ(copy->Write(bytes.data(), bytes.size()), 3u);
+    copy.reset();
+    EXPECT_EQ(windows.FileAttributes("C:\\dst\\ro.txt"), kAttrArchive);
+    EXPECT_TRUE(windows.DeleteFile("C:\\dst\\ro.txt")); // the copy is writable
+    EXPECT_FALSE(windows.DeleteFile("C:\\src\\ro.txt"));
+    EXPECT_EQ(windows.FileAttributes("C:\\dst\\ro.txt"), kNoAttributes);
+}
+
+struct MoveCase {
+    const char* name;
+    std::function<void(FakeWindows&)> setUp;
+    const char* to;
+    bool replace;
+    uint32_t error;
+    const char* targetContent; // what the target holds afterwards; null when nothing
+};
+
+class MoveFileTest : public ::testing::TestWithParam<MoveCase> {};
+
+TEST_P(MoveFileTest, MovesInOneStepOrFailsAsWindows) {
+    const MoveCase& c = GetParam();
+    FakeWindows windows;
+    windows.AddDrive('E', FakeWindows::kGiB, FakeWindows::kGiB);
+    windows.AddFile("C:\\d\\new.tmp", "new");
+    c.setUp(windows);
+    EXPECT_EQ(windows.MoveFile("C:\\d\\new.tmp", c.to, c.replace), c.error);
+    EXPECT_EQ(windows.FileExists("C:\\d\\new.tmp"), c.error != 0);
+    if (c.targetContent == nullptr) {
+        EXPECT_FALSE(windows.Exists(c.to));
+    } else {
+        EXPECT_EQ(windows.FileContent(c.to), c.targetContent);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FakeWindowsTest, MoveFileTest,
+    ::testing::Values(MoveCase{"ToAFreeName", [](FakeWindows&) {}, "C:\\d\\a.exe", false, 0, "new"},
+                      MoveCase{"OntoAFileWithoutReplace",
+                               [](FakeWindows& w) { w.AddFile("C:\\d\\a", "old"); }, "C:\\d\\a",
+                               false, kErrorAlreadyExists, "old"},
+                      MoveCase{"OntoAFileWithReplace",
+                               [](FakeWindows& w) { w.AddFile("C:\\d\\a", "old"); }, "C:\\d\\a",
+                               true, 0, "new"},
+                      MoveCase{"OntoAHeldFile",
+                               [](FakeWindows& w) {
+                                   w.AddFile("C:\\d\\a", "old");
+                                   w.HoldOpen("C:\\d\\a");
+                               },
+                               "C:\\d\\a", true, kErrorAccessDenied, "old"},
+                      MoveCase{"OntoARunningProgram",
+                               [](FakeWindows& w) {
+                                   w.AddFile("C:\\d\\a.exe", "old");
+                                   w.SetInUse("C:\\d\\a.exe");
+                               },
+                               "C:\\d\\a.exe", true, kErrorAccessDenied, "old"},
+                      MoveCase{"OntoAReadOnlyFile",
+                               [](FakeWindows& w) { w.AddFile("C:\\d\\a", "old", kAttrReadOnly); },
+                               "C:\\d\\a", true, kErrorAccessDenied, "old"},
+                      MoveCase{"ToAnotherDrive", [](FakeWindows& w) { w.AddFolder("E:\\d"); },
+                               "E:\\d\\a", false, kErrorNotSameDevice, nullptr},
+                      MoveCase{"ThroughALinkToAnotherDrive",
+                               [](FakeWindows& w) {
+                                   w.AddFolder("E:\\d");
+                                   w.AddLink("C:\\d\\to-e", "E:\\d");
+                               },
+                               "C:\\d\\to-e\\a", false, kErrorNotSameDevice, nullptr},
+                      MoveCase{"IntoAMissingFolder", [](FakeWindows&) {}, "C:\\nowhere\\a", false,
+                               kErrorPathNotFound, nullptr}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return info.param.name; });
+
+TEST(FakeWindowsTest, MoveFailsForAMissingOrHeldSource) {
+    FakeWindows windows;
+    windows.AddFile("C:\\d\\held", "x");
+    windows.HoldOpen("C:\\d\\held");
+    windows.AddFile("C:\\d\\running.exe", "x");
+    windows.SetInUse("C:\\d\\running.exe");
+    EXPECT_EQ(windows.MoveFile("C:\\d\\missing", "C:\\d\\b", false), kErrorFileNotFound);
+    EXPECT_EQ(windows.MoveFile("C:\\d\\held", "C:\\d\\b", false), kErrorSharingViolation);
+    // A running program's file can be renamed, though not deleted or replaced.
+    EXPECT_EQ(windows.MoveFile("C:\\d\\running.exe", "C:\\d\\old.exe", false), 0u);
+    EXPECT_FALSE(windows.DeleteFile("C:\\d\\old.exe"));
+}
+
+struct PathCase {
+    const char* name;
+    const char* path;
+    bool file;
+    bool folder;
+    uint32_t openError; // of ReadExclusive
+};
+
+class PathSpellingTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathSpellingTest, NamesWhatWindowsNames) {
+    const PathCase& c = GetParam();
+    FakeWindows windows;
+    windows.AddFile("C:\\d\\a.txt", "abc");
+    EXPECT_EQ(windows.FileExists(c.path), c.file);
+    EXPECT_EQ(windows.DirectoryExists(c.path), c.folder);
+    uint32_t error = 0;
+    auto file = windows.OpenFile(c.path, FileAccess::ReadExclusive, error);
+    EXPECT_EQ(file == nullptr ? error : 0u, c.openError);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FakeWindowsTest, PathSpellingTest,
+    ::testing::Values(
+        PathCase{"Plain", "C:\\d\\a.txt", true, false, 0},
+        PathCase{"TrailingDot", "C:\\d\\a.txt.", true, false, 0},
+        PathCase{"TrailingDotsAndSpaces", "C:\\d\\a.txt . .", true, false, 0},
+        PathCase{"FolderWithTrailingDot", "C:\\d.\\a.txt", true, false, 0},
+        PathCase{"FolderWithTrailingSpace", "C:\\d \\a.txt", false, false, kErrorPathNotFound},
+        PathCase{"BackslashAfterAFile", "C:\\d\\a.txt\\", false, false, kErrorInvalidName},
+        PathCase{"BackslashAfterAFolder", "C:\\d\\", false, true, kErrorAccessDenied},
+        PathCase{"SpaceBeforeBackslash", "C:\\d\\a.txt \\", false, false, kErrorFileNotFound}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return info.param.name; });
+
+class DeviceNameTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DeviceNameTest, NamesADeviceAnywhere) {
+    FakeWindows windows;
+    windows.AddFolder("C:\\d");
+    const std::string path = GetParam();
+    EXPECT_TRUE(windows.FileExists(path));
+    EXPECT_FALSE(windows.DirectoryExists(path));
+    EXPECT_FALSE(windows.CreateDirectory(path));
+    uint32_t error = 0;
+    auto device = windows.OpenFile(path, FileAccess::CreateNew, error);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->Write("abcdef", 6), 6u);
+    device.reset();
+    EXPECT_TRUE(windows.Tree("C:\\").size() == 4u) << "nothing stored"; // WINDOWS, 2 below, d
+    EXPECT_EQ(windows.Tree("C:\\d"), std::vector<std::string>{});
+    EXPECT_EQ(windows.Free('C'), 5 * FakeWindows::kGiB);
+}
+
+INSTANTIATE_TEST_SUITE_P(FakeWindowsTest, DeviceNameTest,
+                         ::testing::Values("C:\\d\\CON", "C:\\d\\nul.txt", "C:\\nowhere\\Com1.log",
+                                           "LPT9", "C:\\d\\aux.tar.gz", "C:\\d\\PRN .txt",
+                                           "C:\\d\\com9."),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             std::string name;
+                             for (const char* c = info.param; *c != '\0'; ++c) {
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             }
+                             return name;
+                         });
+
+TEST(FakeWindowsTest, NamesCloseToDevicesAreOrdinary) {
+    FakeWindows windows;
+    for (const char* name :
+         {"C:\\d\\COM0", "C:\\d\\LPT10", "C:\\d\\console", "C:\\d\\nul1.txt", "C:\\d\\con\\"}) {
+        EXPECT_FALSE(windows.FileExists(name)) << name;
+    }
+    uint32_t error = 0;
+    auto file = windows.OpenFile("C:\\d\\con", FileAccess::ReadExclusive, error);
+    EXPECT_TRUE(file) << "a device opens in any folder, an existing one or not";
+}
+
+TEST(FakeWindowsTest, AListingCanFailAtOnceOrPartWay) {
+    FakeWindows windows;
+    for (const char* name : {"a", "b", "c"}) {
+        windows.AddFile(std::string("C:\\s\\") + name, "x");
+    }
+    windows.AddFolder("C:\\locked");
+    windows.FailListing("C:\\s", 3, kErrorNotReady);
+    windows.FailListing("C:\\locked", 0, kErrorAccessDenied);
+    std::vector<FindEntry> entries;
+    EXPECT_EQ(windows.ListDirectory("C:\\s\\*.*", entries), kErrorNotReady);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[2].name, "a");
+    EXPECT_EQ(windows.ListDirectory("C:\\locked\\*.*", entries), kErrorAccessDenied);
+    EXPECT_TRUE(entries.empty());
+    EXPECT_EQ(windows.ListDirectory("C:\\missing\\*.*", entries), kErrorPathNotFound);
+    EXPECT_EQ(windows.ListDirectory("C:\\missing\\deeper\\*.*", entries), kErrorPathNotFound);
+}
+
+TEST(FakeWindowsTest, ListingsCarryTheEntrysOwnAttributesAndNameExactness) {
+    FakeWindows windows;
+    windows.AddFile("C:\\s\\plain.txt", "x", kAttrArchive | kAttrHidden);
+    windows.AddFile("C:\\s\\odd.txt", "x");
+    windows.MarkNameInexact("C:\\s\\odd.txt");
+    windows.AddLink("C:\\s\\link", "C:\\WINDOWS");
+    std::vector<FindEntry> entries;
+    ASSERT_EQ(windows.ListDirectory("C:\\s\\*.*", entries), 0u);
+    ASSERT_EQ(entries.size(), 5u);
+    EXPECT_EQ(entries[2].attributes, kAttrArchive | kAttrHidden);
+    EXPECT_TRUE(entries[2].exactName);
+    EXPECT_FALSE(entries[3].exactName);
+    EXPECT_EQ(entries[4].attributes, 0x410u);
+    EXPECT_EQ(windows.FileAttributes("C:\\s\\link"), 0x410u);
+    EXPECT_EQ(windows.FileAttributes("C:\\s\\missing"), kNoAttributes);
+}
+
+TEST(FakeWindowsTest, PathsThroughALinkReachItsTarget) {
+    FakeWindows windows;
+    windows.AddDrive('E', FakeWindows::kGiB, FakeWindows::kGiB);
+    windows.AddFile("E:\\elsewhere\\there.txt", "x");
+    windows.AddLink("C:\\dest\\link", "E:\\elsewhere");
+    EXPECT_TRUE(windows.DirectoryExists("C:\\dest\\link"));
+    EXPECT_TRUE(windows.FileExists("C:\\dest\\link\\there.txt"));
+    EXPECT_EQ(Names(windows, "C:\\dest\\link\\*.*"),
+              (std::vector<std::string>{".", "..", "there.txt"}));
+    ASSERT_TRUE(windows.CreateDirectory("C:\\dest\\link\\sub"));
+    uint32_t error = 0;
+    auto file = windows.OpenFile("C:\\dest\\link\\sub\\f", FileAccess::CreateNew, error);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Write("abc", 3), 3u);
+    EXPECT_EQ(windows.Free('E'), FakeWindows::kGiB - 4096); // written on the link's volume
+    EXPECT_EQ(windows.Tree("E:\\elsewhere"),
+              (std::vector<std::string>{"sub\\", "sub\\f", "there.txt"}));
+    EXPECT_EQ(windows.Tree("C:\\dest"), std::vector<std::string>{"link\\"});
+}
+
+TEST(FakeWindowsTest, ASizeQueryCanFail) {
+    FakeWindows windows;
+    windows.AddFile("C:\\a.bin", "abc");
+    windows.FailSizeQuery("C:\\a.bin", kErrorNotReady);
+    uint32_t error = 0;
+    auto file = windows.OpenFile("C:\\a.bin", FileAccess::ReadExclusive, error);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->Size(error), -1);
+    EXPECT_EQ(error, kErrorNotReady);
+}
+
+TEST(FakeWindowsTest, ProtectFolderCoversTheTreeBelowIt) {
+    FakeWindows windows;
+    windows.AddFile("C:\\P\\old\\f.txt", "x");
+    EXPECT_FALSE(windows.AccessList("C:\\P"));
+    ASSERT_EQ(windows.ProtectFolder("C:\\P"), 0u);
+    ASSERT_TRUE(windows.CreateDirectory("C:\\P\\new"));
+    uint32_t error = 0;
+    ASSERT_TRUE(windows.OpenFile("C:\\P\\new\\g.txt", FileAccess::CreateNew, error));
+    const std::vector<std::string> entries{"SYSTEM:full", "Administrators:full",
+                                           "Users:read-execute"};
+    const auto own = windows.AccessList("C:\\P");
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(own->protectedList);
+    EXPECT_EQ(own->owner, "Administrators");
+    EXPECT_EQ(own->entries, entries);
+    for (const char* below :
+         {"C:\\P\\old", "C:\\P\\old\\f.txt", "C:\\P\\new", "C:\\P\\new\\g.txt"}) {
+        const auto inherited = windows.AccessList(below);
+        ASSERT_TRUE(inherited) << below;
+        EXPECT_FALSE(inherited->protectedList) << below;
+        EXPECT_EQ(inherited->entries, entries) << below;
+    }
+    EXPECT_FALSE(windows.AccessList("C:\\WINDOWS"));
+}
+
+TEST(FakeWindowsTest, ProtectFolderFailsWhereTheVolumeKeepsNoListsOrWhereTold) {
+    FakeWindows windows;
+    FakeDriveFormat fat;
+    fat.accessLists = false;
+    windows.AddDrive('E', FakeWindows::kGiB, FakeWindows::kGiB, fat);
+    windows.AddFolder("E:\\P");
+    windows.AddFolder("C:\\P");
+    windows.FailProtect("C:\\P", kErrorAccessDenied);
+    EXPECT_EQ(windows.ProtectFolder("E:\\P"), kErrorNotSupported);
+    EXPECT_EQ(windows.ProtectFolder("C:\\P"), kErrorAccessDenied);
+    EXPECT_EQ(windows.ProtectFolder("C:\\missing"), kErrorFileNotFound);
+    EXPECT_FALSE(windows.AccessList("E:\\P"));
+    EXPECT_FALSE(windows.AccessList("C:\\P"));
+}
+
+TEST(FakeWindowsTest, ProtectFolderThroughALinkProtectsItsTarget) {
+    FakeWindows windows;
+    windows.AddFolder("C:\\target");
+    windows.AddLink("C:\\link", "C:\\target");
+    ASSERT_EQ(windows.ProtectFolder("C:\\link"), 0u);
+    EXPECT_TRUE(windows.AccessList("C:\\target"));
+    EXPECT_FALSE(windows.AccessList("C:\\link"));
+}
+
+TEST(FakeWindowsTest, AFileVersionTravelsWithTheBytes) {
+    FakeWindows windows;
+    windows.AddFile("C:\\m\\a.dll", "MZ version 2");
+    windows.AddFile("C:\\m\\plain.dll", "MZ");
+    windows.SetFileVersion("C:\\m\\a.dll", 0x0002000100000007);
+    uint32_t error = 0;
+    auto copy = windows.OpenFile("C:\\t\\a.dll", FileAccess::CreateNew, error);
+    EXPECT_EQ(copy, nullptr);
+    windows.AddFolder("C:\\t");
+    copy = windows.OpenFile("C:\\t\\a.dll", FileAccess::CreateNew, error);
+    const std::string bytes = ReadAll(windows, "C:\\m\\a.dll");
+    copy->Write(bytes.data(), bytes.size() - 1);
+    uint64_t version = 0;
+    EXPECT_FALSE(windows.FileVersion("C:\\t\\a.dll", version)); // not yet the same bytes
+    copy->Write(bytes.data() + bytes.size() - 1, 1);
+    ASSERT_TRUE(windows.FileVersion("C:\\t\\a.dll", version));
+    EXPECT_EQ(version, 0x0002000100000007u);
+    EXPECT_FALSE(windows.FileVersion("C:\\m\\plain.dll", version));
+    EXPECT_FALSE(windows.FileVersion("C:\\m", version));
+    windows.AddFile("C:\\m\\same.dll", "MZ version 2");
+    EXPECT_THROW(windows.SetFileVersion("C:\\m\\same.dll", 1), std::logic_error);
+}
+
+struct RawString {
+    const char* name;
+    std::string bytes;
+    std::string text;
+};
+
+class RawRegistryStringTest : public ::testing::TestWithParam<RawString> {};
+
+TEST_P(RawRegistryStringTest, ReadsAsWindowsGivesIt) {
+    FakeWindows windows;
+    FakeRegValue value;
+    value.name = "Path";
+    value.raw = GetParam().bytes;
+    windows.SetRegValue(RootKey::LocalMachine, "Software\\V", value);
+    RegHandle key = 0;
+    ASSERT_TRUE(windows.RegOpenKey(RootKey::LocalMachine, "Software\\V", true, key));
+    std::string text = "before";
+    EXPECT_EQ(windows.RegQueryString(key, "path", text), RegRead::Ok);
+    EXPECT_EQ(text, GetParam().text);
+    windows.RegCloseKey(key);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FakeWindowsTest, RawRegistryStringTest,
+    ::testing::Values(RawString{"Empty", std::string(), ""},
+                      RawString{"OneByte", std::string("C"), ""},
+                      RawString{"Even", std::string("C\0:\0", 4), "C:"},
+                      RawString{"OddDropsTheLastByte", std::string("C\0:\0\\", 5), "C:"},
+                      RawString{"EndsAtTheFirstZero", std::string("C\0\0\0D\0", 6), "C"},
+                      RawString{"Persian", std::string("\x48\x06\x31\x06", 4), "ور"},
+                      RawString{"SurrogatePair", std::string("\x3D\xD8\x00\xDE", 4),
+                                "\xF0\x9F\x98\x80"},
+                      RawString{"UnpairedHalf", std::string("\x3D\xD8\x41\x00", 4),
+                                "\xEF\xBF\xBD"
+                                "A"}),
+    [](const ::testing::TestParamInfo<RawString>& info) { return info.param.name; });
+
+TEST(FakeWindowsTest, TheProcessRightsAndRelaunchesAreSetAndRecorded) {
+    FakeWindows windows;
+    EXPECT_EQ(windows.ProcessElevation(), Elevation::Unavailable);
+    EXPECT_FALSE(windows.RelaunchedForRights());
+    windows.SetProgramFolder("D:\\");
+    windows.SetElevation(Elevation::Limited);
+    windows.SetRelaunchedForRights(true);
+    EXPECT_EQ(windows.ProgramFolder(), "D:\\");
+    EXPECT_EQ(windows.ProcessElevation(), Elevation::Limited);
+    EXPECT_TRUE(windows.RelaunchedForRights());
+    EXPECT_EQ(windows.RelaunchElevated("E:\\"), 0u);
+    windows.SetRelaunchResult(kErrorCancelled);
+    EXPECT_EQ(windows.RelaunchElevated("D:\\"), kErrorCancelled);
+    EXPECT_EQ(windows.Relaunches(), (std::vector<std::string>{"E:\\", "D:\\"}));
 }
 
 TEST(FakeWindowsTest, InjectedWriteAndReadFaults) {
@@ -160,7 +556,7 @@ TEST(FakeWindowsTest, InjectedWriteAndReadFaults) {
     windows.FailWritesAfter('C', 25);
     uint32_t error = 0;
     auto in = windows.OpenFile("C:\\src.bin", FileAccess::ReadExclusive, error);
-    auto out = windows.OpenFile("C:\\dst.bin", FileAccess::CreateExclusive, error);
+    auto out = windows.OpenFile("C:\\dst.bin", FileAccess::CreateNew, error);
     char buffer[100];
     EXPECT_EQ(in->Read(buffer, 20), 20u);
     EXPECT_EQ(in->Read(buffer, 20), 10u);
@@ -182,7 +578,7 @@ TEST(FakeWindowsTest, AVanishedMediumFailsEverything) {
     EXPECT_EQ(in->Read(buffer, 10), 0u);
     EXPECT_FALSE(windows.FileExists("D:\\CAB\\a.bin"));
     std::vector<FindEntry> entries;
-    EXPECT_FALSE(windows.ListDirectory("D:\\CAB\\*.*", entries));
+    EXPECT_EQ(windows.ListDirectory("D:\\CAB\\*.*", entries), kErrorNotReady);
     EXPECT_EQ(windows.DiskFree(4), -1);
     EXPECT_EQ(windows.OpenFile("D:\\CAB\\a.bin", FileAccess::ReadExclusive, error), nullptr);
     EXPECT_EQ(error, kErrorNotReady);
@@ -190,11 +586,11 @@ TEST(FakeWindowsTest, AVanishedMediumFailsEverything) {
 
 TEST(FakeWindowsTest, DriveNumbersFormTheRootByAdding64) {
     FakeWindows windows;
-    windows.AddDrive('D', 2000, 700);
+    windows.AddDrive('D', 20 * 4096, 7 * 4096);
     ASSERT_TRUE(windows.SetCurrentDirectory("D:\\"));
     EXPECT_EQ(windows.DiskFree('C' - 64), 5 * FakeWindows::kGiB);
     EXPECT_EQ(windows.DiskFree('c' - 64), 5 * FakeWindows::kGiB);
-    EXPECT_EQ(windows.DiskFree(0), 700);
+    EXPECT_EQ(windows.DiskFree(0), 7 * 4096);
     EXPECT_EQ(windows.DiskFree('Q' - 64), -1);
     EXPECT_EQ(windows.DiskFree(static_cast<uint8_t>('\\' - 64)), -1);
 }
@@ -204,7 +600,7 @@ TEST(FakeWindowsTest, LargeFilesKeepTheirSizeWithoutTheirBytes) {
     windows.AddDrive('D', 8 * FakeWindows::kGiB, 0);
     windows.AddLargeFile("D:\\big.bin", 4 * FakeWindows::kGiB + 3);
     std::vector<FindEntry> entries;
-    ASSERT_TRUE(windows.ListDirectory("D:\\*.*", entries));
+    ASSERT_EQ(windows.ListDirectory("D:\\*.*", entries), 0u);
     EXPECT_EQ(entries.at(0).size, 4 * FakeWindows::kGiB + 3);
 
     uint32_t error = 0;
@@ -216,7 +612,7 @@ TEST(FakeWindowsTest, LargeFilesKeepTheirSizeWithoutTheirBytes) {
     }
     // A written file that follows the pattern stops storing bytes once large, and a byte off
     // the pattern is noticed.
-    auto out = windows.OpenFile("C:\\copy.bin", FileAccess::CreateExclusive, error);
+    auto out = windows.OpenFile("C:\\copy.bin", FileAccess::CreateNew, error);
     std::string block(1 << 20, '\0');
     for (int64_t offset = 0; offset < (int64_t(9) << 20); offset += int64_t(block.size())) {
         for (size_t i = 0; i < block.size(); ++i) {
@@ -246,8 +642,8 @@ TEST(FakeWindowsTest, RegistryKeepsValuesInWriteOrderAndRefusesWhereTold) {
     EXPECT_EQ(values[2].type, kRegDword);
     EXPECT_FALSE(windows.RegKeyExists(RootKey::CurrentUser, "Software\\A"));
 
-    windows.SetRegValue(RootKey::CurrentUser, "K", {"Bin", kRegBinary, "\x01", 0});
-    windows.SetRegValue(RootKey::CurrentUser, "K", {"Exp", kRegExpandSz, "%WINDIR%", 0});
+    windows.SetRegValue(RootKey::CurrentUser, "K", {"Bin", kRegBinary, "\x01", 0, {}});
+    windows.SetRegValue(RootKey::CurrentUser, "K", {"Exp", kRegExpandSz, "%WINDIR%", 0, {}});
     ASSERT_TRUE(windows.RegOpenKey(RootKey::CurrentUser, "k", true, key));
     std::string text;
     EXPECT_EQ(windows.RegQueryString(key, "bin", text), RegRead::WrongType);
