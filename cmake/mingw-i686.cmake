@@ -21,9 +21,14 @@ set(CMAKE_CXX_FLAGS_INIT "${xp_compile_flags}")
 set(CMAKE_C_FLAGS_RELEASE_INIT "-O3 -DNDEBUG -D_FORTIFY_SOURCE=2")
 set(CMAKE_CXX_FLAGS_RELEASE_INIT "-O3 -DNDEBUG -D_FORTIFY_SOURCE=2")
 
-# Headers marked for Windows XP (5.01), which older loaders than XP's refuse and every later one
-# accepts; relocations kept so that the loader can move the image (dynamic base), data never
-# executed, and no compatibility shims for terminal servers.
-set(xp_link_flags "-static -static-libgcc -static-libstdc++ -Wl,--major-os-version,5,--minor-os-version,1,--major-subsystem-version,5,--minor-subsystem-version,1,--dynamicbase,--nxcompat,--no-seh,--tsaware")
+# Headers marked for Windows XP (5.01), which older systems refuse and every later one accepts;
+# relocations kept so that the loader can move the image (dynamic base); data never executed; no
+# exception handler inside the image (C++ exceptions unwind by tables, not by SEH), so an
+# overwritten handler record on the stack cannot point into it; no compatibility shims for
+# terminal servers.
+string(CONCAT xp_link_flags "-static -static-libgcc -static-libstdc++"
+    " -Wl,--major-os-version,5,--minor-os-version,1"
+    ",--major-subsystem-version,5,--minor-subsystem-version,1"
+    ",--dynamicbase,--nxcompat,--no-seh,--tsaware")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${xp_link_flags}")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${xp_link_flags}")
