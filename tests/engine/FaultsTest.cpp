@@ -11,6 +11,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,6 +37,9 @@ using test::ProductFile;
 const std::string kUninstallEntry = std::string(text::kUninstallKey) + "Vorkalindex";
 const char* const kSystem32 = "C:\\WINDOWS\\System32\\";
 const char* const kFonts = "C:\\WINDOWS\\Fonts\\";
+const int64_t kLibraryBytes = 100000;
+const std::string kHeldText =
+    "The process cannot access the file because it is being used by another process.";
 
 // A medium in D: with the setup program at its root, started from there.
 void SetMedium(FakeWindows& windows) {
@@ -77,20 +81,49 @@ Names FirstFiles(size_t count) {
     return names;
 }
 
-int64_t BytesOfFirstFiles(size_t count) {
+// The space a file of that size takes on a volume: whole allocation units.
+int64_t Allocated(int64_t size, int64_t unit = 4096) {
+    return (size + unit - 1) / unit * unit;
+}
+
+int64_t AllocatedOfFirstFiles(size_t count, int64_t unit = 4096) {
     int64_t bytes = 0;
     for (size_t i = 0; i < count; ++i) {
-        bytes += static_cast<int64_t>(kProduct[i].size);
+        bytes += Allocated(static_cast<int64_t>(kProduct[i].size), unit);
     }
     return bytes;
 }
 
-// Runs the action inside the event pump of the k-th file of the copy (counted from 1); the run
-// pumps once before its scan, then once per file.
-std::function<void()> AtFile(int k, std::function<void()> action) {
-    auto pumps = std::make_shared<int>(0);
-    return [pumps, k, action] {
-        if (++*pumps == k + 1) {
+// What the runs left under a temporary name anywhere below the folder: a copy is partial only
+// under such a name, and a run removes it when the copy fails.
+Names Leftovers(FakeWindows& windows, const std::string& folder) {
+    Names left;
+    if (!windows.DirectoryExists(folder)) {
+        return left;
+    }
+    for (const std::string& path : windows.Tree(folder)) {
+        if (path.size() >= 4 && path.compare(path.size() - 4, 4, ".~vk") == 0) {
+            left.push_back(path);
+        }
+    }
+    return left;
+}
+
+// Each case of a table runs as its own test, named by the case.
+template <typename Case> std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.name;
+}
+
+// Runs the action inside the event pump that follows the progress shown for the k-th file of
+// the copy (counted from 1), before that file is opened; the run also pumps between blocks.
+std::function<void()> AtFile(RecordingProgress& progress, int k, std::function<void()> action) {
+    return [&progress, k, action] {
+        const auto& calls = progress.calls;
+        const auto updates = std::count_if(calls.begin(), calls.end(), [](const std::string& call) {
+            return call.compare(0, 15, "UpdateProgress ") == 0;
+        });
+        if (updates == k && calls.size() >= 2 &&
+            calls[calls.size() - 2].compare(0, 15, "UpdateProgress ") == 0) {
             action();
         }
     };
@@ -100,7 +133,7 @@ std::function<void()> AtFile(int k, std::function<void()> action) {
 // copies.
 void WriteOtherFile(FakeWindows& windows, const std::string& path, size_t size) {
     uint32_t error = 0;
-    auto file = windows.OpenFile(path, FileAccess::CreateExclusive, error);
+    auto file = windows.OpenFile(path, FileAccess::CreateNew, error);
     ASSERT_TRUE(file) << error;
     const std::string bytes(size, 'h');
     ASSERT_EQ(file->Write(bytes.data(), bytes.size()), bytes.size());
@@ -132,105 +165,118 @@ struct CopyFault {
     std::function<void(FakeWindows&)> lift;
 };
 
+void PrintTo(const CopyFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
 void Nothing(FakeWindows&) {}
 
-TEST(FaultsTest, AFaultDuringTheCopyLosesNoFileAndALaterRunCompletes) {
-    const std::string heldText =
-        "The process cannot access the file because it is being used by another process.";
-    const CopyFault cases[] = {
-        {"DiskFullInsideABlock", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 100000); },
-         "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
-        {"DiskFullAtTheEndOfABlock", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 61440); },
-         "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
-        {"DiskFullBetweenFiles", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 150000); },
-         "Stream write error", 2, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+class CopyFaultTest : public ::testing::TestWithParam<CopyFault> {};
+
+TEST_P(CopyFaultTest, LosesNoFileAndALaterRunCompletes) {
+    const CopyFault& c = GetParam();
+    FakeWindows windows;
+    SetMedium(windows);
+    windows.AddFile("D:\\Fonts\\a.ttf", "font");
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
+    c.inject(windows, progress);
+    const char drive = c.destination[0];
+    const int64_t freeBefore = windows.Free(drive);
+
+    EXPECT_EQ(RunToTheEnd(state, windows, c.destination, progress), c.error);
+
+    EXPECT_EQ(Damaged(windows, c.destination), Names{});
+    EXPECT_EQ(Present(windows, c.destination), FirstFiles(c.filesBefore));
+    EXPECT_EQ(Leftovers(windows, c.destination), Names{});
+    // Only the whole files (and another program's) take space: nothing partial is left.
+    const int64_t other = Allocated(std::max<int64_t>(0, windows.FileSize("E:\\other.bin")));
+    EXPECT_EQ(windows.Free(drive), freeBefore - AllocatedOfFirstFiles(c.filesBefore) - other);
+    EXPECT_NE(progress.calls.back(), "ShowFinished 5");
+    EXPECT_FALSE(windows.Exists(std::string(kFonts) + "a.ttf"));
+    EXPECT_TRUE(windows.RegWrites().empty());
+    EXPECT_TRUE(windows.SavedLinks().empty());
+    if (!c.lift) {
+        return;
+    }
+
+    c.lift(windows);
+    TInstallState again;
+    InitInstallState(again, windows);
+    RecordingProgress progressAgain;
+    EXPECT_EQ(RunToTheEnd(again, windows, c.destination, progressAgain), "<finished>");
+    EXPECT_EQ(Damaged(windows, c.destination), Names{});
+    EXPECT_EQ(Present(windows, c.destination), FirstFiles(std::size(kProduct)));
+    EXPECT_EQ(Leftovers(windows, c.destination), Names{});
+    EXPECT_EQ(windows.FileContent(std::string(kFonts) + "a.ttf"), "font");
+    EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultsTest, CopyFaultTest,
+    ::testing::Values(
+        CopyFault{"DiskFullInsideABlock", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 100000); },
+                  "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        CopyFault{"DiskFullAtTheEndOfABlock", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 61440); },
+                  "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        CopyFault{"DiskFullBetweenFiles", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 150000); },
+                  "Stream write error", 2, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
         // The space check passes, then another program takes the space during the copy; the
         // user deletes its file and starts again.
-        {"DiskFilledByAnotherProgram", "E:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress& p) {
-             w.AddDrive('E', FakeWindows::kGiB, 300000);
-             p.onPump = AtFile(2, [&w] { WriteOtherFile(w, "E:\\other.bin", 290000); });
-         },
-         "Stream write error", 1,
-         [](FakeWindows& w) { ASSERT_TRUE(w.DeleteFile("E:\\other.bin")); }},
-        {"MediumGoneInsideAFile", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500 + 100000); },
-         "Stream read error", 1, nullptr},
-        {"MediumGoneAtTheEndOfAFile", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500); },
-         "Cannot open file \"D:\\CAB\\docs\\big.bin\". The device is not ready.", 1, nullptr},
-        {"MediumEjectedBetweenFiles", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress& p) {
-             p.onPump = AtFile(3, [&w] { w.RemoveMedium('D'); });
-         },
-         "Cannot open file \"D:\\CAB\\docs\\readme.txt\". The device is not ready.", 2, nullptr},
-        {"SourceHeldOpen", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress&) { w.HoldOpen("D:\\CAB\\docs\\readme.txt"); },
-         "Cannot open file \"D:\\CAB\\docs\\readme.txt\". " + heldText, 2, nullptr},
-        {"SourceUnreadablePartWay", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress&) { w.FailReadsAfter("D:\\CAB\\z.bin", 5000); },
-         "Stream read error", 3, nullptr},
-        {"SourceGoneAfterTheScan", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress& p) {
-             p.onPump = AtFile(4, [&w] { w.DeleteFile("D:\\CAB\\z.bin"); });
-         },
-         "Cannot open file \"D:\\CAB\\z.bin\". The system cannot find the file specified.", 3,
-         nullptr},
+        CopyFault{"DiskFilledByAnotherProgram", "E:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress& p) {
+                      w.AddDrive('E', FakeWindows::kGiB, 300000);
+                      p.onPump = AtFile(p, 2, [&w] { WriteOtherFile(w, "E:\\other.bin", 290000); });
+                  },
+                  "Stream write error", 1,
+                  [](FakeWindows& w) { ASSERT_TRUE(w.DeleteFile("E:\\other.bin")); }},
+        CopyFault{"MediumGoneInsideAFile", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500 + 100000); },
+                  "Stream read error", 1, nullptr},
+        CopyFault{"MediumGoneAtTheEndOfAFile", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500); },
+                  "Cannot open file \"D:\\CAB\\docs\\big.bin\". The device is not ready.", 1,
+                  nullptr},
+        CopyFault{"MediumEjectedBetweenFiles", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress& p) {
+                      p.onPump = AtFile(p, 3, [&w] { w.RemoveMedium('D'); });
+                  },
+                  "Cannot open file \"D:\\CAB\\docs\\readme.txt\". The device is not ready.", 2,
+                  nullptr},
+        CopyFault{
+            "SourceHeldOpen", "C:\\Vorkalindex",
+            [](FakeWindows& w, RecordingProgress&) { w.HoldOpen("D:\\CAB\\docs\\readme.txt"); },
+            "Cannot open file \"D:\\CAB\\docs\\readme.txt\". " + kHeldText, 2, nullptr},
+        CopyFault{
+            "SourceUnreadablePartWay", "C:\\Vorkalindex",
+            [](FakeWindows& w, RecordingProgress&) { w.FailReadsAfter("D:\\CAB\\z.bin", 5000); },
+            "Stream read error", 3, nullptr},
+        CopyFault{"SourceGoneAfterTheScan", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress& p) {
+                      p.onPump = AtFile(p, 4, [&w] { w.DeleteFile("D:\\CAB\\z.bin"); });
+                  },
+                  "Cannot open file \"D:\\CAB\\z.bin\". The system cannot find the file specified.",
+                  3, nullptr},
         // The user's own file where a product folder goes: the folder cannot be made, and the
         // first copy into it fails.
-        {"FileInTheWayOfAFolder", "C:\\Vorkalindex",
-         [](FakeWindows& w, RecordingProgress&) { w.AddFile("C:\\Vorkalindex\\docs", "mine"); },
-         "Cannot create file \"C:\\Vorkalindex\\docs\\big.bin\". The system cannot find the path "
-         "specified.",
-         1, [](FakeWindows& w) { w.DeleteFile("C:\\Vorkalindex\\docs"); }},
+        CopyFault{
+            "FileInTheWayOfAFolder", "C:\\Vorkalindex",
+            [](FakeWindows& w, RecordingProgress&) { w.AddFile("C:\\Vorkalindex\\docs", "mine"); },
+            "Cannot create file \"C:\\Vorkalindex\\docs\\big.bin\". The system cannot find the "
+            "path "
+            "specified.",
+            1, [](FakeWindows& w) { w.DeleteFile("C:\\Vorkalindex\\docs"); }},
         // Yes on the quit confirmation, opened while the third file was due.
-        {"UserQuits", "C:\\Vorkalindex",
-         [](FakeWindows&, RecordingProgress& p) {
-             p.onPump = AtFile(3, [] { throw ProcessEnded{0}; });
-         },
-         "", 2, Nothing},
-    };
-    for (const CopyFault& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeWindows windows;
-        SetMedium(windows);
-        windows.AddFile("D:\\Fonts\\a.ttf", "font");
-        TInstallState state;
-        InitInstallState(state, windows);
-        RecordingProgress progress;
-        c.inject(windows, progress);
-        const char drive = c.destination[0];
-        const int64_t freeBefore = windows.Free(drive);
-
-        EXPECT_EQ(RunToTheEnd(state, windows, c.destination, progress), c.error);
-
-        EXPECT_EQ(Damaged(windows, c.destination), Names{});
-        EXPECT_EQ(Present(windows, c.destination), FirstFiles(c.filesBefore));
-        // Only the whole files (and another program's) take space: nothing partial is left.
-        const int64_t other = std::max<int64_t>(0, windows.FileSize("E:\\other.bin"));
-        EXPECT_EQ(windows.Free(drive), freeBefore - BytesOfFirstFiles(c.filesBefore) - other);
-        EXPECT_NE(progress.calls.back(), "ShowFinished 5");
-        EXPECT_FALSE(windows.Exists(std::string(kFonts) + "a.ttf"));
-        EXPECT_TRUE(windows.RegWrites().empty());
-        EXPECT_TRUE(windows.SavedLinks().empty());
-        if (!c.lift) {
-            continue;
-        }
-
-        c.lift(windows);
-        TInstallState again;
-        InitInstallState(again, windows);
-        RecordingProgress progressAgain;
-        EXPECT_EQ(RunToTheEnd(again, windows, c.destination, progressAgain), "<finished>");
-        EXPECT_EQ(Damaged(windows, c.destination), Names{});
-        EXPECT_EQ(Present(windows, c.destination), FirstFiles(std::size(kProduct)));
-        EXPECT_EQ(windows.FileContent(std::string(kFonts) + "a.ttf"), "font");
-        EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
-    }
-}
+        CopyFault{"UserQuits", "C:\\Vorkalindex",
+                  [](FakeWindows&, RecordingProgress& p) {
+                      p.onPump = AtFile(p, 3, [] { throw ProcessEnded{0}; });
+                  },
+                  "", 2, Nothing}),
+    CaseName<CopyFault>);
 
 TEST(FaultsTest, ADriveTooSmallFromTheStartWritesNothing) {
     FakeWindows windows;
@@ -247,6 +293,7 @@ TEST(FaultsTest, ADriveTooSmallFromTheStartWritesNothing) {
     InitInstallState(state, windows);
     RecordingProgress progress;
     const Names cBefore = windows.Tree("C:\\");
+    const int64_t freeBefore = windows.Free('E');
 
     try {
         RunInstall(state, windows, "E:\\Vorkalindex", progress);
@@ -258,7 +305,7 @@ TEST(FaultsTest, ADriveTooSmallFromTheStartWritesNothing) {
     EXPECT_EQ(progress.calls,
               (Names{"PumpEvents", std::string("Information: ") + text::kNoFreeSpace}));
     EXPECT_EQ(windows.Tree("E:\\"), Names{});
-    EXPECT_EQ(windows.Free('E'), kProductBytes + 7 - 1);
+    EXPECT_EQ(windows.Free('E'), freeBefore);
     EXPECT_EQ(windows.Tree("C:\\"), cBefore);
     EXPECT_TRUE(windows.RegWrites().empty());
     for (const char* key :
@@ -301,7 +348,8 @@ TEST(FaultsTest, LockedSystemFilesStayAsTheyWereAndTheRunCompletes) {
     EXPECT_EQ(windows.FileContent(system32 + "keep.dll"), "another program's");
     EXPECT_EQ(windows.FileContent(system32 + "fresh.dll"), Bytes(100000, 9));
     // The refused copies gave their space back.
-    EXPECT_EQ(windows.Free('C'), freeBefore - kProductBytes - 100000);
+    EXPECT_EQ(windows.Free('C'),
+              freeBefore - AllocatedOfFirstFiles(std::size(kProduct)) - Allocated(100000));
     EXPECT_EQ(windows.ExportCalls(), (Names{system32 + "busy.dll!DllRegisterServer",
                                             system32 + "fresh.dll!DllRegisterServer"}));
     EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
@@ -316,67 +364,75 @@ struct LaterStepFault {
     std::function<void(FakeWindows&)> lift;
 };
 
+void PrintTo(const LaterStepFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
 // The system-file and font steps copy after the product; a fault there costs the system none
 // of its files and leaves no partial one.
-TEST(FaultsTest, AFaultInTheSystemOrFontStepLosesNoFile) {
-    const int64_t product = kProductBytes;
-    const int64_t library = 100000;
-    const std::string held =
-        "The process cannot access the file because it is being used by another process.";
-    const LaterStepFault cases[] = {
-        {"DiskFullInASystemFile", [=](FakeWindows& w) { w.FailWritesAfter('C', product + 50000); },
-         "Stream write error", false, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
-        {"DiskFullInAFont",
-         [=](FakeWindows& w) { w.FailWritesAfter('C', product + library + 50000); },
-         "Stream write error", true, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
-        {"MediumGoneInASystemFile",
-         [=](FakeWindows& w) { w.VanishAfterRead('D', product + 50000); }, "Stream read error",
-         false, nullptr},
-        {"MediumGoneInAFont",
-         [=](FakeWindows& w) { w.VanishAfterRead('D', product + library + 50000); },
-         "Stream read error", true, nullptr},
-        {"SystemFileHeldOpenOnTheMedium",
-         [](FakeWindows& w) { w.HoldOpen("D:\\System\\shared.dll"); },
-         "Cannot open file \"D:\\System\\shared.dll\". " + held, false, nullptr},
-        {"FontHeldOpenOnTheMedium", [](FakeWindows& w) { w.HoldOpen("D:\\Fonts\\a.ttf"); },
-         "Cannot open file \"D:\\Fonts\\a.ttf\". " + held, true, nullptr},
-    };
-    for (const LaterStepFault& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeWindows windows;
-        SetMedium(windows);
-        const std::string system32 = kSystem32;
-        windows.AddFile(system32 + "shared.dll", "old version");
-        windows.AddFile("D:\\System\\shared.dll", Bytes(library, 20));
-        windows.AddFile("D:\\Fonts\\a.ttf", Bytes(100000, 21));
-        c.inject(windows);
-        TInstallState state;
-        InitInstallState(state, windows);
-        RecordingProgress progress;
+class LaterStepFaultTest : public ::testing::TestWithParam<LaterStepFault> {};
 
-        EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), c.error);
+TEST_P(LaterStepFaultTest, LosesNoFile) {
+    const LaterStepFault& c = GetParam();
+    FakeWindows windows;
+    SetMedium(windows);
+    const std::string system32 = kSystem32;
+    windows.AddFile(system32 + "shared.dll", "old version");
+    windows.AddFile("D:\\System\\shared.dll", Bytes(kLibraryBytes, 20));
+    windows.AddFile("D:\\Fonts\\a.ttf", Bytes(100000, 21));
+    c.inject(windows);
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
 
-        EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
-        EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
-        EXPECT_EQ(windows.Tree(system32), Names{"shared.dll"});
-        EXPECT_EQ(windows.FileContent(system32 + "shared.dll"),
-                  c.systemFileReplaced ? Bytes(library, 20) : "old version");
-        EXPECT_EQ(windows.Tree(kFonts), Names{});
-        EXPECT_FALSE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
-        if (!c.lift) {
-            continue;
-        }
+    EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), c.error);
 
-        c.lift(windows);
-        TInstallState again;
-        InitInstallState(again, windows);
-        RecordingProgress progressAgain;
-        EXPECT_EQ(RunToTheEnd(again, windows, "C:\\Vorkalindex", progressAgain), "<finished>");
-        EXPECT_EQ(windows.FileContent(system32 + "shared.dll"), Bytes(library, 20));
-        EXPECT_EQ(windows.FileContent(std::string(kFonts) + "a.ttf"), Bytes(100000, 21));
-        EXPECT_EQ(windows.Tree(system32), Names{"shared.dll"});
+    EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+    EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
+    EXPECT_EQ(windows.Tree(system32), Names{"shared.dll"});
+    EXPECT_EQ(windows.FileContent(system32 + "shared.dll"),
+              c.systemFileReplaced ? Bytes(kLibraryBytes, 20) : "old version");
+    EXPECT_EQ(windows.Tree(kFonts), Names{});
+    EXPECT_FALSE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
+    if (!c.lift) {
+        return;
     }
+
+    c.lift(windows);
+    TInstallState again;
+    InitInstallState(again, windows);
+    RecordingProgress progressAgain;
+    EXPECT_EQ(RunToTheEnd(again, windows, "C:\\Vorkalindex", progressAgain), "<finished>");
+    EXPECT_EQ(windows.FileContent(system32 + "shared.dll"), Bytes(kLibraryBytes, 20));
+    EXPECT_EQ(windows.FileContent(std::string(kFonts) + "a.ttf"), Bytes(100000, 21));
+    EXPECT_EQ(windows.Tree(system32), Names{"shared.dll"});
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultsTest, LaterStepFaultTest,
+    ::testing::Values(
+        LaterStepFault{"DiskFullInASystemFile",
+                       [](FakeWindows& w) { w.FailWritesAfter('C', kProductBytes + 50000); },
+                       "Stream write error", false,
+                       [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        LaterStepFault{
+            "DiskFullInAFont",
+            [](FakeWindows& w) { w.FailWritesAfter('C', kProductBytes + kLibraryBytes + 50000); },
+            "Stream write error", true, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        LaterStepFault{"MediumGoneInASystemFile",
+                       [](FakeWindows& w) { w.VanishAfterRead('D', kProductBytes + 50000); },
+                       "Stream read error", false, nullptr},
+        LaterStepFault{
+            "MediumGoneInAFont",
+            [](FakeWindows& w) { w.VanishAfterRead('D', kProductBytes + kLibraryBytes + 50000); },
+            "Stream read error", true, nullptr},
+        LaterStepFault{"SystemFileHeldOpenOnTheMedium",
+                       [](FakeWindows& w) { w.HoldOpen("D:\\System\\shared.dll"); },
+                       "Cannot open file \"D:\\System\\shared.dll\". " + kHeldText, false, nullptr},
+        LaterStepFault{"FontHeldOpenOnTheMedium",
+                       [](FakeWindows& w) { w.HoldOpen("D:\\Fonts\\a.ttf"); },
+                       "Cannot open file \"D:\\Fonts\\a.ttf\". " + kHeldText, true, nullptr}),
+    CaseName<LaterStepFault>);
 
 // The copy goes to a temporary name first; when the system folder refuses it (a user without
 // the right to write there, or a Windows 9x whose System folder is gone), the error still
@@ -406,84 +462,116 @@ std::string InstallCfgFixture() {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+struct CfgRoom {
+    const char* name;
+    int64_t halves; // the space left after the product, in halves of INSTALL.CFG
+    bool written;
+};
+
+void PrintTo(const CfgRoom& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// The volume's allocation unit is small enough to leave room for part of INSTALL.CFG.
+constexpr int64_t kSmallUnit = 4;
+
 // The space check counts only the product, so a disk it fills exactly has no room left for
 // INSTALL.CFG. The uninstaller must then find the file whole or not at all.
-TEST(FaultsTest, InstallCfgIsWholeOrAbsentOnAFullDisk) {
+class InstallCfgRoomTest : public ::testing::TestWithParam<CfgRoom> {};
+
+TEST_P(InstallCfgRoomTest, IsWholeOrAbsent) {
+    const CfgRoom& c = GetParam();
     const std::string cfg = InstallCfgFixture();
-    struct Case {
-        int64_t spare; // free bytes left after the product
-        bool written;
-    };
-    const int64_t cfgSize = static_cast<int64_t>(cfg.size());
-    for (const Case& c : {Case{0, false}, Case{40, false}, Case{cfgSize, true}}) {
-        SCOPED_TRACE(c.spare);
-        FakeWindows windows;
-        SetMedium(windows);
-        windows.AddFile("D:\\CAB\\Vorkalindex.dat", "program");
-        windows.AddFile("D:\\CAB\\uninstall.dat", "uninstaller");
-        const int64_t total = kProductBytes + 7 + 11;
-        windows.AddDrive('E', FakeWindows::kGiB, total + c.spare);
-        TInstallState state;
-        InitInstallState(state, windows);
-        RecordingProgress progress;
+    const int64_t spare = Allocated(static_cast<int64_t>(cfg.size()) * c.halves / 2, kSmallUnit);
+    FakeWindows windows;
+    SetMedium(windows);
+    windows.AddFile("D:\\CAB\\Vorkalindex.dat", "program");
+    windows.AddFile("D:\\CAB\\uninstall.dat", "uninstaller");
+    const int64_t total = AllocatedOfFirstFiles(std::size(kProduct), kSmallUnit) +
+                          Allocated(7, kSmallUnit) + Allocated(11, kSmallUnit);
+    FakeDriveFormat format;
+    format.clusterSize = kSmallUnit;
+    windows.AddDrive('E', FakeWindows::kGiB, total + spare, format);
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
 
-        EXPECT_EQ(RunToTheEnd(state, windows, "E:\\Vorkalindex", progress), "<finished>");
+    EXPECT_EQ(RunToTheEnd(state, windows, "E:\\Vorkalindex", progress), "<finished>");
 
-        EXPECT_EQ(Present(windows, "E:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
-        EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\Vorkalindex.EXE"), "program");
-        EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\Uninstall.EXE"), "uninstaller");
-        EXPECT_EQ(windows.Exists("E:\\Vorkalindex\\INSTALL.CFG"), c.written);
-        if (c.written) {
-            EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\INSTALL.CFG"), cfg);
-        }
-        EXPECT_EQ(windows.Free('E'), c.written ? 0 : c.spare);
+    EXPECT_EQ(Present(windows, "E:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+    EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\Vorkalindex.EXE"), "program");
+    EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\Uninstall.EXE"), "uninstaller");
+    EXPECT_EQ(windows.Exists("E:\\Vorkalindex\\INSTALL.CFG"), c.written);
+    if (c.written) {
+        EXPECT_EQ(windows.FileContent("E:\\Vorkalindex\\INSTALL.CFG"), cfg);
     }
+    EXPECT_EQ(Leftovers(windows, "E:\\Vorkalindex"), Names{});
+    EXPECT_EQ(windows.Free('E'), c.written ? 0 : spare);
+}
+
+INSTANTIATE_TEST_SUITE_P(FaultsTest, InstallCfgRoomTest,
+                         ::testing::Values(CfgRoom{"NoRoom", 0, false},
+                                           CfgRoom{"RoomForHalf", 1, false},
+                                           CfgRoom{"RoomForAll", 2, true}),
+                         CaseName<CfgRoom>);
+
+struct BusyFile {
+    const char* name;
+    const char* file;
+    bool heldOpen; // otherwise in use as a running program
+};
+
+void PrintTo(const BusyFile& c, std::ostream* os) {
+    *os << c.name;
 }
 
 // Installing again while the product or its uninstaller runs: the files they hold keep their
 // old content, nothing is half replaced, and the run goes on to the end.
-TEST(FaultsTest, InstalledFilesInUseKeepTheirContentAndTheRunCompletes) {
-    struct Case {
-        const char* file;
-        bool heldOpen; // otherwise in use as a running program
-    };
-    for (const Case& c : {Case{"Vorkalindex.EXE", false}, Case{"Uninstall.EXE", false},
-                          Case{"Uninstall.EXE", true}, Case{"INSTALL.CFG", true}}) {
-        SCOPED_TRACE(c.file);
-        FakeWindows windows;
-        SetMedium(windows);
-        windows.AddFile("D:\\CAB\\Vorkalindex.dat", "new program");
-        windows.AddFile("D:\\CAB\\uninstall.dat", "new uninstaller");
-        const std::string busy = std::string("C:\\Vorkalindex\\") + c.file;
-        windows.AddFile(busy, "old");
-        if (c.heldOpen) {
-            windows.HoldOpen(busy);
-        } else {
-            windows.SetInUse(busy);
-        }
-        TInstallState state;
-        InitInstallState(state, windows);
-        RecordingProgress progress;
+class InstalledFileInUseTest : public ::testing::TestWithParam<BusyFile> {};
 
-        EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), "<finished>");
-
-        EXPECT_EQ(windows.FileContent(busy), "old");
-        EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
-        EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
-        const std::pair<std::string, std::string> renamed[] = {
-            {"Vorkalindex.EXE", "new program"}, {"Uninstall.EXE", "new uninstaller"}};
-        for (const auto& [name, content] : renamed) {
-            if (name != c.file) {
-                EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\" + name), content) << name;
-            }
-        }
-        // A program that could not be replaced leaves its new version under the shipped name.
-        if (std::string(c.file) == "Vorkalindex.EXE") {
-            EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\Vorkalindex.dat"), "new program");
-        }
-        EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
+TEST_P(InstalledFileInUseTest, KeepsItsContentAndTheRunCompletes) {
+    const BusyFile& c = GetParam();
+    FakeWindows windows;
+    SetMedium(windows);
+    windows.AddFile("D:\\CAB\\Vorkalindex.dat", "new program");
+    windows.AddFile("D:\\CAB\\uninstall.dat", "new uninstaller");
+    const std::string busy = std::string("C:\\Vorkalindex\\") + c.file;
+    windows.AddFile(busy, "old");
+    if (c.heldOpen) {
+        windows.HoldOpen(busy);
+    } else {
+        windows.SetInUse(busy);
     }
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
+
+    EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), "<finished>");
+
+    EXPECT_EQ(windows.FileContent(busy), "old");
+    EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
+    EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+    EXPECT_EQ(Leftovers(windows, "C:\\Vorkalindex"), Names{});
+    const std::pair<std::string, std::string> renamed[] = {{"Vorkalindex.EXE", "new program"},
+                                                           {"Uninstall.EXE", "new uninstaller"}};
+    for (const auto& [name, content] : renamed) {
+        if (name != c.file) {
+            EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\" + name), content) << name;
+        }
+    }
+    // A program that could not be replaced leaves its new version under the shipped name.
+    if (std::string(c.file) == "Vorkalindex.EXE") {
+        EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\Vorkalindex.dat"), "new program");
+    }
+    EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
 }
+
+INSTANTIATE_TEST_SUITE_P(FaultsTest, InstalledFileInUseTest,
+                         ::testing::Values(BusyFile{"ProgramRunning", "Vorkalindex.EXE", false},
+                                           BusyFile{"UninstallerRunning", "Uninstall.EXE", false},
+                                           BusyFile{"UninstallerHeldOpen", "Uninstall.EXE", true},
+                                           BusyFile{"InstallCfgHeldOpen", "INSTALL.CFG", true}),
+                         CaseName<BusyFile>);
 
 struct RegistryFault {
     const char* name;
@@ -498,79 +586,96 @@ struct RegistryFault {
     bool programPrepared; // renamed to .EXE, INSTALL.CFG written, links saved
 };
 
+void PrintTo(const RegistryFault& c, std::ostream* os) {
+    *os << c.name;
+}
+
+void DenyAll(FakeWindows& windows) {
+    windows.DenyRegistryKeys(RootKey::LocalMachine, "");
+}
+
 // A user without administrator rights: the machine's part of the registry refuses. The error
 // names the value; the product files stay whole, nothing is half done.
-TEST(FaultsTest, ARegistryThatRefusesWritesNamesTheValueAndKeepsTheRestConsistent) {
-    const auto denyAll = [](FakeWindows& w) { w.DenyRegistryKeys(RootKey::LocalMachine, ""); };
-    const RegistryFault cases[] = {
-        {"KeysDeniedFontByFileName", true, false, denyAll, "Failed to set data for 'a.ttf'",
-         std::nullopt, std::nullopt, false, false},
-        {"KeysDeniedFontByList", true, true, denyAll, "Failed to set data for 'A Font'",
-         std::nullopt, std::nullopt, false, false},
-        {"WritesRefused", true, false,
-         [](FakeWindows& w) { w.RefuseRegistryWrites(RootKey::LocalMachine, "Software"); },
-         "Failed to set data for 'a.ttf'", Names{}, std::nullopt, false, false},
-        {"SecondTableRefused", true, true,
-         [](FakeWindows& w) { w.RefuseRegistryWrites(RootKey::LocalMachine, text::kFontsKeyNt); },
-         "Failed to set data for 'A Font'", Names{"A Font"}, Names{}, false, false},
-        {"UninstallKeyDenied", true, true,
-         [](FakeWindows& w) { w.DenyRegistryKeys(RootKey::LocalMachine, text::kUninstallKey); },
-         "Failed to set data for 'UninstallString'", Names{"A Font"}, Names{"A Font"}, true, true},
-        {"KeysDeniedWithoutFonts", false, false, denyAll,
-         "Failed to set data for 'UninstallString'", std::nullopt, std::nullopt, false, true},
-    };
-    for (const RegistryFault& c : cases) {
-        SCOPED_TRACE(c.name);
-        FakeWindows windows;
-        SetMedium(windows);
-        windows.AddFile("D:\\CAB\\Vorkalindex.dat", "program");
-        windows.AddFile("D:\\CAB\\uninstall.dat", "uninstaller");
-        windows.AddFile("D:\\System\\lib.dll", "library");
-        windows.AddFile("D:\\System\\SYSTEM.TXT", "lib.dll\r\n");
-        windows.AddLibrary(std::string(kSystem32) + "lib.dll", true);
-        if (c.fonts) {
-            windows.AddFile("D:\\Fonts\\a.ttf", "font");
-        }
-        if (c.list) {
-            windows.AddFile("D:\\Fonts\\FONT.TXT", "a.ttf\r\nA Font\r\n");
-        }
-        windows.AddFolder("C:\\Users\\sara\\Desktop");
-        windows.AddFolder("C:\\Users\\sara\\Start Menu\\Programs");
-        windows.SetShellFolderPath(ShellFolder::Desktop, "C:\\Users\\sara\\Desktop");
-        windows.SetShellFolderPath(ShellFolder::StartMenu, "C:\\Users\\sara\\Start Menu");
-        c.refuse(windows);
-        TInstallState state;
-        InitInstallState(state, windows);
-        RecordingProgress progress;
+class RegistryFaultTest : public ::testing::TestWithParam<RegistryFault> {};
 
-        EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), c.error);
-
-        EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
-        EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
-        EXPECT_EQ(windows.FileContent(std::string(kSystem32) + "lib.dll"), "library");
-        EXPECT_EQ(windows.ExportCalls().size(), 1u);
-        const auto names = [&](const char* table) -> std::optional<Names> {
-            if (!windows.RegKeyExists(RootKey::LocalMachine, table)) {
-                return std::nullopt;
-            }
-            Names found;
-            for (const FakeRegValue& value : windows.RegValues(RootKey::LocalMachine, table)) {
-                found.push_back(value.name);
-            }
-            return found;
-        };
-        EXPECT_EQ(names(text::kFontsKey9x), c.first);
-        EXPECT_EQ(names(text::kFontsKeyNt), c.second);
-        EXPECT_EQ(windows.Exists(std::string(kFonts) + "a.ttf"), c.fontCopied);
-        EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\Vorkalindex.EXE"), c.programPrepared);
-        EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\Vorkalindex.dat"), !c.programPrepared);
-        EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\INSTALL.CFG"), c.programPrepared);
-        EXPECT_EQ(windows.SavedLinks().size(), c.programPrepared ? 2u : 0u);
-        EXPECT_TRUE(windows.RegValues(RootKey::LocalMachine, kUninstallEntry).empty());
-        EXPECT_EQ(windows.OpenRegKeys(), 0);
-        EXPECT_NE(progress.calls.back(), "ShowFinished 5");
+TEST_P(RegistryFaultTest, NamesTheValueAndKeepsTheRestConsistent) {
+    const RegistryFault& c = GetParam();
+    FakeWindows windows;
+    SetMedium(windows);
+    windows.AddFile("D:\\CAB\\Vorkalindex.dat", "program");
+    windows.AddFile("D:\\CAB\\uninstall.dat", "uninstaller");
+    windows.AddFile("D:\\System\\lib.dll", "library");
+    windows.AddFile("D:\\System\\SYSTEM.TXT", "lib.dll\r\n");
+    windows.AddLibrary(std::string(kSystem32) + "lib.dll", true);
+    if (c.fonts) {
+        windows.AddFile("D:\\Fonts\\a.ttf", "font");
     }
+    if (c.list) {
+        windows.AddFile("D:\\Fonts\\FONT.TXT", "a.ttf\r\nA Font\r\n");
+    }
+    windows.AddFolder("C:\\Users\\sara\\Desktop");
+    windows.AddFolder("C:\\Users\\sara\\Start Menu\\Programs");
+    windows.SetShellFolderPath(ShellFolder::Desktop, "C:\\Users\\sara\\Desktop");
+    windows.SetShellFolderPath(ShellFolder::StartMenu, "C:\\Users\\sara\\Start Menu");
+    c.refuse(windows);
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
+
+    EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), c.error);
+
+    EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
+    EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+    EXPECT_EQ(Leftovers(windows, "C:\\Vorkalindex"), Names{});
+    EXPECT_EQ(windows.FileContent(std::string(kSystem32) + "lib.dll"), "library");
+    EXPECT_EQ(windows.ExportCalls().size(), 1u);
+    const auto names = [&](const char* table) -> std::optional<Names> {
+        if (!windows.RegKeyExists(RootKey::LocalMachine, table)) {
+            return std::nullopt;
+        }
+        Names found;
+        for (const FakeRegValue& value : windows.RegValues(RootKey::LocalMachine, table)) {
+            found.push_back(value.name);
+        }
+        return found;
+    };
+    EXPECT_EQ(names(text::kFontsKey9x), c.first);
+    EXPECT_EQ(names(text::kFontsKeyNt), c.second);
+    EXPECT_EQ(windows.Exists(std::string(kFonts) + "a.ttf"), c.fontCopied);
+    EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\Vorkalindex.EXE"), c.programPrepared);
+    EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\Vorkalindex.dat"), !c.programPrepared);
+    EXPECT_EQ(windows.FileExists("C:\\Vorkalindex\\INSTALL.CFG"), c.programPrepared);
+    EXPECT_EQ(windows.SavedLinks().size(), c.programPrepared ? 2u : 0u);
+    EXPECT_TRUE(windows.RegValues(RootKey::LocalMachine, kUninstallEntry).empty());
+    EXPECT_EQ(windows.OpenRegKeys(), 0);
+    EXPECT_NE(progress.calls.back(), "ShowFinished 5");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    FaultsTest, RegistryFaultTest,
+    ::testing::Values(
+        RegistryFault{"KeysDeniedFontByFileName", true, false, DenyAll,
+                      "Failed to set data for 'a.ttf'", std::nullopt, std::nullopt, false, false},
+        RegistryFault{"KeysDeniedFontByList", true, true, DenyAll,
+                      "Failed to set data for 'A Font'", std::nullopt, std::nullopt, false, false},
+        RegistryFault{
+            "WritesRefused", true, false,
+            [](FakeWindows& w) { w.RefuseRegistryWrites(RootKey::LocalMachine, "Software"); },
+            "Failed to set data for 'a.ttf'", Names{}, std::nullopt, false, false},
+        RegistryFault{"SecondTableRefused", true, true,
+                      [](FakeWindows& w) {
+                          w.RefuseRegistryWrites(RootKey::LocalMachine, text::kFontsKeyNt);
+                      },
+                      "Failed to set data for 'A Font'", Names{"A Font"}, Names{}, false, false},
+        RegistryFault{
+            "UninstallKeyDenied", true, true,
+            [](FakeWindows& w) { w.DenyRegistryKeys(RootKey::LocalMachine, text::kUninstallKey); },
+            "Failed to set data for 'UninstallString'", Names{"A Font"}, Names{"A Font"}, true,
+            true},
+        RegistryFault{"KeysDeniedWithoutFonts", false, false, DenyAll,
+                      "Failed to set data for 'UninstallString'", std::nullopt, std::nullopt, false,
+                      true}),
+    CaseName<RegistryFault>);
 
 } // namespace
 } // namespace vorkal
