@@ -261,6 +261,21 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "Cannot open file \"D:\\CAB\\z.bin\". The system cannot find the file specified.",
                   3, nullptr},
+        // The medium's listing breaks off, so the run cannot know the whole product: it
+        // names the folder before writing anything.
+        CopyFault{"MediumListingBrokenOff", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) {
+                      w.FailListing("D:\\CAB\\docs", 3, kErrorNotReady);
+                  },
+                  InstallError(ErrorKind::CannotList, "D:\\CAB\\docs\\", "The device is not ready.")
+                      .what(),
+                  0, [](FakeWindows& w) { w.FailListing("D:\\CAB\\docs", 0, 0); }},
+        CopyFault{"SourceSizeUnreadable", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) {
+                      w.FailSizeQuery("D:\\CAB\\z.bin", kErrorNotReady);
+                  },
+                  "Cannot open file \"D:\\CAB\\z.bin\". The device is not ready.", 3,
+                  [](FakeWindows& w) { w.FailSizeQuery("D:\\CAB\\z.bin", 0); }},
         // The user's own file where a product folder goes: the folder cannot be made, and the
         // first copy into it fails.
         CopyFault{
@@ -277,6 +292,30 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   "", 2, Nothing}),
     CaseName<CopyFault>);
+
+// A run killed mid-copy left partial copies under their temporary names; the next run removes
+// them, gives their space back and installs every file whole.
+TEST(FaultsTest, PartialCopiesOfAKilledRunAreRemoved) {
+    FakeWindows windows;
+    SetMedium(windows);
+    windows.AddFile("C:\\Vorkalindex\\a.txt", Content(0));
+    windows.AddFile("C:\\Vorkalindex\\docs\\big.bin.~vk", Content(1).substr(0, 65536));
+    windows.AddFile("C:\\Vorkalindex\\z.bin.~vk", "");
+    const int64_t freeBefore = windows.Free('C');
+    TInstallState state;
+    InitInstallState(state, windows);
+    RecordingProgress progress;
+
+    EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), "<finished>");
+
+    EXPECT_EQ(Leftovers(windows, "C:\\Vorkalindex"), Names{});
+    EXPECT_EQ(Damaged(windows, "C:\\Vorkalindex"), Names{});
+    EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
+    // The scene's partial copy was counted as taken; removing it gave back its 16 units.
+    EXPECT_EQ(windows.Free('C'),
+              freeBefore + Allocated(65536) -
+                  (AllocatedOfFirstFiles(std::size(kProduct)) - Allocated(1500)));
+}
 
 TEST(FaultsTest, ADriveTooSmallFromTheStartWritesNothing) {
     FakeWindows windows;
