@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/win32/TestSupport.h"
+#include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
 
 namespace vorkal {
@@ -63,7 +65,7 @@ TEST(Win32ListDirectory, ReportsEveryEntryWithItsAttributeWord) {
 
     Win32Platform platform;
     std::vector<FindEntry> entries;
-    ASSERT_TRUE(platform.ListDirectory(scratch / "*.*", entries));
+    ASSERT_EQ(platform.ListDirectory(scratch / "*.*", entries), 0u);
 
     EXPECT_NE(Find(entries, "."), nullptr);
     EXPECT_NE(Find(entries, ".."), nullptr);
@@ -74,6 +76,7 @@ TEST(Win32ListDirectory, ReportsEveryEntryWithItsAttributeWord) {
         const FindEntry* entry = Find(entries, item.name);
         ASSERT_NE(entry, nullptr) << item.name;
         EXPECT_EQ(entry->attributes & maskBits, item.listed & maskBits) << item.name;
+        EXPECT_TRUE(entry->exactName) << item.name;
         test::ExpectUnlessWineGap(entry->attributes == item.listed,
                                   item.wineGap && test::RunningOnWine(),
                                   std::string(item.name) + " listed with its exact attributes" +
@@ -101,7 +104,7 @@ TEST(Win32ListDirectory, ReportsTheFull64BitSize) {
 
     Win32Platform platform;
     std::vector<FindEntry> entries;
-    ASSERT_TRUE(platform.ListDirectory(scratch / "*.*", entries));
+    ASSERT_EQ(platform.ListDirectory(scratch / "*.*", entries), 0u);
     const FindEntry* entry = Find(entries, "large.bin");
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->size, 0x100000005LL);
@@ -109,14 +112,111 @@ TEST(Win32ListDirectory, ReportsTheFull64BitSize) {
     uint32_t error = 0;
     const auto opened = platform.OpenFile(path, FileAccess::ReadExclusive, error);
     ASSERT_NE(opened, nullptr);
-    EXPECT_EQ(opened->Size(), 0x100000005LL);
+    error = 1;
+    EXPECT_EQ(opened->Size(error), 0x100000005LL);
+    EXPECT_EQ(error, 0u);
 }
 
-TEST(Win32ListDirectory, MissingFolderCannotBeSearched) {
+struct ListingCase {
+    const char* what;
+    const char* pattern; // below the scratch folder, which holds "file.txt" and "empty\"
+    uint32_t error;
+    size_t entries;
+};
+
+void PrintTo(const ListingCase& item, std::ostream* out) {
+    *out << item.what;
+}
+
+class Win32ListDirectoryOutcome : public ::testing::TestWithParam<ListingCase> {};
+
+// A folder that is not there is told apart from one that holds nothing matching.
+TEST_P(Win32ListDirectoryOutcome, GivesTheSystemsCodeAndTheEntriesRead) {
+    const ListingCase& item = GetParam();
     ScratchFolder scratch;
+    test::WriteBytes(scratch / "file.txt", "x");
+    test::MakeFolder(scratch / "empty");
+    Win32Platform platform;
+    std::vector<FindEntry> entries(3);
+    EXPECT_EQ(platform.ListDirectory(scratch / item.pattern, entries), item.error);
+    EXPECT_EQ(entries.size(), item.entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32ListDirectoryOutcome,
+    ::testing::Values(ListingCase{"MissingFolder", "missing\\*.*", kErrorPathNotFound, 0},
+                      ListingCase{"MissingParents", "missing\\deeper\\*.*", kErrorPathNotFound, 0},
+                      ListingCase{"NothingMatches", "empty\\*.txt", 0, 0},
+                      ListingCase{"EmptyFolder", "empty\\*.*", 0, 2},
+                      ListingCase{"OneFile", "*.txt", 0, 1}),
+    [](const ::testing::TestParamInfo<ListingCase>& info) { return info.param.what; });
+
+// A folder that is there but cannot be read is not mistaken for one that is missing. The runner
+// names one where it can make one.
+TEST(Win32ListDirectory, UnreadableFolderIsNotMissing) {
+    const char* folder = std::getenv("VORKAL_UNREADABLE_FOLDER");
+    if (folder == nullptr || *folder == '\0')
+        GTEST_SKIP() << "no folder that cannot be read is known here: "
+                     << (std::getenv("VORKAL_UNREADABLE_FOLDER_MISSING")
+                             ? std::getenv("VORKAL_UNREADABLE_FOLDER_MISSING")
+                             : "the runner named none");
     Win32Platform platform;
     std::vector<FindEntry> entries;
-    EXPECT_FALSE(platform.ListDirectory(scratch / "missing\\*.*", entries));
+    const uint32_t error = platform.ListDirectory(std::string(folder) + "\\*.*", entries);
+    EXPECT_NE(error, 0u);
+    EXPECT_NE(error, kErrorPathNotFound);
+    EXPECT_NE(error, kErrorFileNotFound);
+    EXPECT_FALSE(platform.SystemMessage(error).empty()) << error;
+}
+
+// A name with half of a UTF-16 pair has no UTF-8 form: the entry says its name is not exact.
+TEST(Win32ListDirectory, NameWithAnUnpairedHalfIsMarkedInexact) {
+    ScratchFolder scratch;
+    const std::wstring name = L"half\xD800.txt";
+    const std::wstring path = ToUtf16(scratch.Path()) + L"\\" + name;
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        GTEST_SKIP() << "the file system refuses a name with an unpaired UTF-16 half (error "
+                     << GetLastError() << ")";
+    CloseHandle(file);
+    test::WriteBytes(scratch / "plain.txt", "x");
+
+    Win32Platform platform;
+    std::vector<FindEntry> entries;
+    ASSERT_EQ(platform.ListDirectory(scratch / "*.*", entries), 0u);
+    ASSERT_EQ(entries.size(), 4u);
+    size_t inexact = 0;
+    for (const FindEntry& entry : entries) {
+        if (!entry.exactName)
+            ++inexact;
+    }
+    // Wine's Unix file names are UTF-8 and keep no unpaired half; it stores another name.
+    WIN32_FIND_DATAW data;
+    const HANDLE find = FindFirstFileW(path.c_str(), &data);
+    const bool keptExactly = find != INVALID_HANDLE_VALUE && name == data.cFileName;
+    if (find != INVALID_HANDLE_VALUE)
+        FindClose(find);
+    test::ExpectUnlessWineGap(keptExactly && inexact == 1,
+                              "a name with an unpaired UTF-16 half is kept and listed inexact");
+    const FindEntry* plain = Find(entries, "plain.txt");
+    ASSERT_NE(plain, nullptr);
+    EXPECT_TRUE(plain->exactName);
+}
+
+TEST(Win32FileAttributes, OfTheEntryItselfOrNone) {
+    ScratchFolder scratch;
+    test::WriteBytes(scratch / "hidden.txt", "x");
+    test::SetAttributes(scratch / "hidden.txt", FILE_ATTRIBUTE_HIDDEN);
+    test::MakeFolder(scratch / "folder");
+    Win32Platform platform;
+
+    EXPECT_EQ(platform.FileAttributes(scratch / "hidden.txt") & (kAttrHidden | kAttrDirectory),
+              kAttrHidden);
+    EXPECT_EQ(platform.FileAttributes(scratch / "folder") & (kAttrDirectory | kAttrReparsePoint),
+              kAttrDirectory);
+    EXPECT_EQ(platform.FileAttributes(scratch / "missing"), kNoAttributes);
+    EXPECT_EQ(platform.FileAttributes(scratch / "missing\\deeper"), kNoAttributes);
 }
 
 TEST(Win32Exists, TellsFilesFromFolders) {
@@ -165,12 +265,13 @@ TEST(Win32OpenFile, ExclusiveHandleKeepsOthersOut) {
     const std::string path = scratch / "mine.txt";
     test::WriteBytes(path, "x");
     Win32Platform platform;
-    for (const FileAccess access : {FileAccess::ReadExclusive, FileAccess::CreateExclusive}) {
+    for (const FileAccess access : {FileAccess::ReadExclusive, FileAccess::CreateNew}) {
+        const std::string name = access == FileAccess::CreateNew ? scratch / "new.txt" : path;
         uint32_t error = 0;
-        const auto file = platform.OpenFile(path, access, error);
+        const auto file = platform.OpenFile(name, access, error);
         ASSERT_NE(file, nullptr);
         const HANDLE other =
-            CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ,
+            CreateFileW(FileSystemPath(name).c_str(), GENERIC_READ,
                         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
         EXPECT_EQ(other, INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
@@ -188,53 +289,64 @@ TEST(Win32OpenFile, MissingSourceGivesFileNotFound) {
     EXPECT_EQ(error, kErrorFileNotFound);
 }
 
-TEST(Win32OpenFile, CreateExclusiveEmptiesAndRewritesAnOrdinaryFile) {
+TEST(Win32OpenFile, CreateNewMakesAnEmptyFileForReadingAndWriting) {
     ScratchFolder scratch;
     const std::string path = scratch / "target.txt";
-    test::WriteBytes(path, "a much longer old content");
     Win32Platform platform;
     {
-        uint32_t error = 0;
-        const auto file = platform.OpenFile(path, FileAccess::CreateExclusive, error);
+        uint32_t error = 1;
+        const auto file = platform.OpenFile(path, FileAccess::CreateNew, error);
         ASSERT_NE(file, nullptr);
-        EXPECT_EQ(file->Size(), 0);
+        EXPECT_EQ(error, 0u);
+        EXPECT_EQ(file->Size(error), 0);
         EXPECT_EQ(file->Write("new", 3), 3u);
-        EXPECT_EQ(file->Size(), 3);
+        EXPECT_EQ(file->Size(error), 3);
     }
     EXPECT_EQ(test::ReadBytes(path), "new");
+    EXPECT_EQ(platform.FileAttributes(path) & (kAttrReadOnly | kAttrHidden | kAttrSystem), 0u);
 }
 
-// CREATE_ALWAYS with normal attributes refuses a folder and an existing read-only, hidden or
-// system file.
-// Wine refuses a read-only one through the Unix permissions, which the superuser passes.
-TEST(Win32OpenFile, CreateExclusiveRefusesProtectedFiles) {
-    struct ProtectedCase {
-        DWORD attributes;
-        bool wineGap;
-    };
-    const ProtectedCase cases[] = {
-        {FILE_ATTRIBUTE_READONLY, test::RunningOnWineAsRoot()},
-        {FILE_ATTRIBUTE_HIDDEN, test::RunningOnWine()},
-        {FILE_ATTRIBUTE_SYSTEM, test::RunningOnWine()},
-    };
+struct ExistingNameCase {
+    const char* what;
+    bool folder;
+    DWORD attributes;
+};
+
+void PrintTo(const ExistingNameCase& item, std::ostream* out) {
+    *out << item.what;
+}
+
+class Win32CreateNew : public ::testing::TestWithParam<ExistingNameCase> {};
+
+// Whatever has the name, it is neither opened nor changed.
+TEST_P(Win32CreateNew, RefusesAnExistingName) {
+    const ExistingNameCase& item = GetParam();
     ScratchFolder scratch;
-    Win32Platform platform;
-    uint32_t error = 0;
-    test::MakeFolder(scratch / "folder");
-    EXPECT_EQ(platform.OpenFile(scratch / "folder", FileAccess::CreateExclusive, error), nullptr);
-    EXPECT_EQ(error, kErrorAccessDenied) << "a folder of that name";
-    for (const ProtectedCase& item : cases) {
-        const std::string path = scratch / ("protected" + std::to_string(item.attributes));
+    const std::string path = scratch / "existing";
+    if (item.folder)
+        test::MakeFolder(path);
+    else
         test::WriteBytes(path, "old");
-        test::SetAttributes(path, item.attributes);
-        const bool refused = platform.OpenFile(path, FileAccess::CreateExclusive, error) == nullptr;
-        test::SetAttributes(path, FILE_ATTRIBUTE_NORMAL);
-        const bool kept = test::ReadBytes(path) == "old";
-        test::ExpectUnlessWineGap(refused && error == kErrorAccessDenied && kept, item.wineGap,
-                                  "CREATE_ALWAYS refuses a file with attributes " +
-                                      std::to_string(item.attributes));
+    test::SetAttributes(path, item.attributes);
+    Win32Platform platform;
+
+    uint32_t error = 0;
+    EXPECT_EQ(platform.OpenFile(path, FileAccess::CreateNew, error), nullptr);
+    EXPECT_EQ(error, kErrorFileExists);
+    test::SetAttributes(path, FILE_ATTRIBUTE_NORMAL);
+    if (!item.folder) {
+        EXPECT_EQ(test::ReadBytes(path), "old");
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32CreateNew,
+    ::testing::Values(ExistingNameCase{"PlainFile", false, FILE_ATTRIBUTE_NORMAL},
+                      ExistingNameCase{"ReadOnlyFile", false, FILE_ATTRIBUTE_READONLY},
+                      ExistingNameCase{"HiddenFile", false, FILE_ATTRIBUTE_HIDDEN},
+                      ExistingNameCase{"SystemFile", false, FILE_ATTRIBUTE_SYSTEM},
+                      ExistingNameCase{"Folder", true, FILE_ATTRIBUTE_NORMAL}),
+    [](const ::testing::TestParamInfo<ExistingNameCase>& info) { return info.param.what; });
 
 TEST(Win32SystemMessage, GivesTrimmedSystemTexts) {
     Win32Platform platform;
@@ -247,22 +359,25 @@ TEST(Win32SystemMessage, GivesTrimmedSystemTexts) {
     }
 }
 
+// Any error code at all, for moves that Windows and Wine refuse with different ones.
+constexpr uint32_t kSomeError = ~uint32_t{0};
+
 struct MoveCase {
     const char* what;
     bool replace;
     bool destinationExists;
     DWORD destinationHeldWithShare; // ~0u: not held
-    bool moves;
+    uint32_t error;                 // 0 when it moves
 };
 
 TEST(Win32MoveFile, ReplacesOnlyWhenAskedAndNeverAFileHeldOpen) {
     const DWORD kNotHeld = ~DWORD{0};
     const MoveCase cases[] = {
-        {"to a new name", false, false, kNotHeld, true},
-        {"over an existing file without replace", false, true, kNotHeld, false},
-        {"over an existing file with replace", true, true, kNotHeld, true},
-        {"over a file held open without sharing", true, true, 0, false},
-        {"over a file held open with read sharing", true, true, FILE_SHARE_READ, false},
+        {"to a new name", false, false, kNotHeld, 0},
+        {"over an existing file without replace", false, true, kNotHeld, kErrorAlreadyExists},
+        {"over an existing file with replace", true, true, kNotHeld, 0},
+        {"over a file held open without sharing", true, true, 0, kSomeError},
+        {"over a file held open with read sharing", true, true, FILE_SHARE_READ, kSomeError},
     };
     Win32Platform platform;
     for (const MoveCase& item : cases) {
@@ -272,16 +387,21 @@ TEST(Win32MoveFile, ReplacesOnlyWhenAskedAndNeverAFileHeldOpen) {
         test::WriteBytes(from, "new");
         if (item.destinationExists)
             test::WriteBytes(to, "old");
-        bool moved = false;
+        uint32_t error = 0;
         {
             std::unique_ptr<test::HeldFile> held;
             if (item.destinationHeldWithShare != kNotHeld)
                 held = std::make_unique<test::HeldFile>(to, item.destinationHeldWithShare);
-            moved = platform.MoveFile(from, to, item.replace);
+            error = platform.MoveFile(from, to, item.replace);
         }
-        EXPECT_EQ(moved, item.moves) << item.what;
-        EXPECT_EQ(test::ReadBytes(to), item.moves ? "new" : "old") << item.what;
-        EXPECT_EQ(platform.FileExists(from), !item.moves) << item.what;
+        const bool moves = item.error == 0;
+        if (item.error == kSomeError) {
+            EXPECT_NE(error, 0u) << item.what;
+        } else {
+            EXPECT_EQ(error, item.error) << item.what;
+        }
+        EXPECT_EQ(test::ReadBytes(to), moves ? "new" : "old") << item.what;
+        EXPECT_EQ(platform.FileExists(from), !moves) << item.what;
     }
 }
 

@@ -44,7 +44,7 @@ TEST(Win32LongPath, FolderChainAndFileBeyondMaxPath) {
     const std::string file = deep + "\\فایل.txt";
     uint32_t error = 0;
     {
-        const auto created = platform.OpenFile(file, FileAccess::CreateExclusive, error);
+        const auto created = platform.OpenFile(file, FileAccess::CreateNew, error);
         ASSERT_NE(created, nullptr) << error;
         EXPECT_EQ(created->Write("deep content", 12), 12u);
     }
@@ -52,7 +52,7 @@ TEST(Win32LongPath, FolderChainAndFileBeyondMaxPath) {
     EXPECT_FALSE(platform.DirectoryExists(file));
 
     std::vector<FindEntry> entries;
-    ASSERT_TRUE(platform.ListDirectory(deep + "\\*.*", entries));
+    ASSERT_EQ(platform.ListDirectory(deep + "\\*.*", entries), 0u);
     ASSERT_EQ(entries.size(), 3u); // ".", ".." and the file
     EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
                             [](const FindEntry& entry) { return entry.name == "فایل.txt"; }));
@@ -60,14 +60,15 @@ TEST(Win32LongPath, FolderChainAndFileBeyondMaxPath) {
     {
         const auto opened = platform.OpenFile(file, FileAccess::ReadExclusive, error);
         ASSERT_NE(opened, nullptr) << error;
-        EXPECT_EQ(opened->Size(), 12);
+        EXPECT_EQ(opened->Size(error), 12);
+        EXPECT_EQ(error, 0u);
         char buffer[12];
         EXPECT_EQ(opened->Read(buffer, sizeof(buffer)), 12u);
         EXPECT_EQ(std::string(buffer, 12), "deep content");
     }
 
     const std::string renamed = deep + "\\renamed.txt";
-    EXPECT_TRUE(platform.MoveFile(file, renamed, false));
+    EXPECT_EQ(platform.MoveFile(file, renamed, false), 0u);
     EXPECT_TRUE(platform.FileExists(renamed));
     EXPECT_TRUE(platform.DeleteFile(renamed));
     EXPECT_FALSE(platform.FileExists(renamed));

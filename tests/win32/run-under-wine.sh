@@ -130,6 +130,17 @@ else
     echo "fault drives: $VORKAL_DAMAGED_DRIVE_MISSING"
 fi
 
+# A folder that exists but cannot be listed (FileSystemTest): one without read permission.
+# The superuser reads every such folder, and the kernel's folders that refuse even it
+# (/proc/1/map_files) Wine 8 lists as read whole.
+if [ "$(id -u)" -ne 0 ]; then
+    mkdir -p "$drives/unreadable" && chmod 000 "$drives/unreadable"
+    export VORKAL_UNREADABLE_FOLDER="Z:$(printf '%s' "$drives/unreadable" | tr / '\\')"
+else
+    export VORKAL_UNREADABLE_FOLDER_MISSING="the superuser runs the tests and reads every folder \
+(Wine 8 lists a folder the kernel refuses even to it as read whole)"
+fi
+
 status=0
 ctest --test-dir "$build" --output-on-failure "$@" || status=$?
 exit $status
