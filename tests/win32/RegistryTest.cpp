@@ -178,5 +178,41 @@ TEST_F(Win32Registry, MachineKeyIsReachable) {
     platform_.RegCloseKey(key);
 }
 
+// Values stored with an odd number of bytes, as a careless program may leave them. Their last
+// byte is half a character; the read must take every byte and end, never ask for the value
+// again and again. These tests run under a short deadline of their own (CMakeLists.txt), so a
+// read that never ends fails them.
+class Win32RegistryOddLength : public Win32Registry {};
+
+struct OddCase {
+    const char* name;
+    std::wstring stored; // its last character is stored by its low byte only
+    const char* read;
+};
+
+TEST_F(Win32RegistryOddLength, StringsAreReadWholeAndEnd) {
+    const OddCase cases[] = {
+        {"HalfCharacterAfterTheText", L"abcd", "abcd"},
+        {"HalfCharacterAfterTheZero", std::wstring(L"abc\0x", 5), "abc"},
+        {"OnlyAHalfCharacter", L"a", "a"},
+        {"PersianTextAndAHalfZero", std::wstring(L"وركاليندكس") + L'\0', "وركاليندكس"},
+        {"PersianTextAndAHalfCharacter", L"وركاليندكسZ", "وركاليندكسZ"},
+    };
+    for (const OddCase& item : cases) {
+        const DWORD bytes = static_cast<DWORD>(item.stored.size() * sizeof(wchar_t) - 1);
+        ASSERT_EQ(bytes % 2, 1u);
+        StoreRaw(ToUtf16(item.name), REG_SZ, item.stored.data(), bytes);
+    }
+
+    RegHandle key = 0;
+    ASSERT_TRUE(platform_.RegOpenKey(RootKey::CurrentUser, path_, true, key));
+    for (const OddCase& item : cases) {
+        std::string value;
+        EXPECT_EQ(platform_.RegQueryString(key, item.name, value), RegRead::Ok) << item.name;
+        EXPECT_EQ(value, item.read) << item.name;
+    }
+    platform_.RegCloseKey(key);
+}
+
 } // namespace
 } // namespace vorkal
