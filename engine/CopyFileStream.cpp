@@ -1,4 +1,4 @@
-// A plain byte copy of one file. Its cost: one buffer of min(size, kBlockSize) bytes allocated
+// A plain byte copy of one file. Its cost: one buffer of min(size, kCopyBlockSize) bytes allocated
 // once and reused for every block, and one read and one write call per block. Nothing else
 // grows with the file, so memory stays flat for files of any size, and a run's time is the
 // time of its reads and writes.
@@ -13,13 +13,11 @@ namespace vorkal {
 
 namespace {
 
-constexpr int64_t kBlockSize = 256 * 1024;
-
 void CopyBlocks(int64_t size, PlatformFile& source, PlatformFile& destination,
                 const std::function<void()>& afterBlock) {
-    std::vector<char> buffer(static_cast<size_t>(std::min(size, kBlockSize)));
+    std::vector<char> buffer(static_cast<size_t>(std::min(size, kCopyBlockSize)));
     for (int64_t remaining = size; remaining > 0;) {
-        const size_t block = static_cast<size_t>(std::min(remaining, kBlockSize));
+        const size_t block = static_cast<size_t>(std::min(remaining, kCopyBlockSize));
         if (source.Read(buffer.data(), block) != block) {
             throw InstallError(ErrorKind::ReadError);
         }
@@ -27,7 +25,7 @@ void CopyBlocks(int64_t size, PlatformFile& source, PlatformFile& destination,
             throw InstallError(ErrorKind::WriteError);
         }
         remaining -= static_cast<int64_t>(block);
-        if (afterBlock) {
+        if (afterBlock && remaining > 0) {
             afterBlock();
         }
     }

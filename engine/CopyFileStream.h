@@ -8,9 +8,12 @@
 
 namespace vorkal {
 
+// The most one read or write call moves. No result depends on it; it sets the number of calls.
+constexpr int64_t kCopyBlockSize = 256 * 1024;
+
 // Copies source into a new file destination; nothing existing is ever opened for writing.
-// afterBlock, when given, runs after each block written, so a caller can answer its user
-// while a large file copies.
+// afterBlock, when given, runs between blocks (not after the last), so a caller can answer
+// its user while a large file copies.
 void CopyFileStream(Platform& platform, const std::string& source, const std::string& destination,
                     const std::function<void()>& afterBlock = {});
 

@@ -10,7 +10,8 @@
 namespace vorkal {
 
 void ScanSourceFolder(TInstallState& state, Platform& platform, const std::string& prefix) {
-    const std::string folder = JoinPath(JoinPath(state.StartDir, state.SourceDir), prefix);
+    const std::string folder =
+        WithoutTrailingBackslash(JoinPath(JoinPath(state.StartDir, state.SourceDir), prefix));
     for (const FindEntry& entry : SearchDirectory(platform, folder, kSearchFolders)) {
         const bool isFolder = (entry.attributes & kAttrDirectory) != 0;
         if (isFolder && (entry.attributes & kAttrReparsePoint) != 0) {

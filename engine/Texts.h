@@ -34,6 +34,8 @@ inline constexpr const char* kCannotProtectFolder =
 // Notices of start-up.
 inline constexpr const char* kMediumNotFound = "رسانه نصب برنامه پيدا نشد";
 inline constexpr const char* kRightsNeeded = "براي نصب برنامه دسترسي مدير سيستم لازم مي باشد";
+inline constexpr const char* kPictureCannotShow =
+    "تصاوير برنامه نصب قابل نمايش نمي باشد و نصب انجام نمي شود";
 
 // Screens.
 inline constexpr const char* kApplicationTitle = "برنامه نصب ";

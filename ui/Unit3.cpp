@@ -26,9 +26,10 @@ const LabelStyle kSmallText = {kTahoma11};
 // would take longer than copying a small file.
 const DWORD kProgressRefreshMs = 50;
 
-// Events are looked for between files at most this often: under Wine a look costs more than
-// copying a small file, and a key still answers well within a tenth of a second.
-const DWORD kEventLookMs = 10;
+// Events are looked for between files and between the blocks of a file at most this often:
+// under Wine a look costs more than copying a small file, and a key still answers within a
+// tenth of a second.
+const DWORD kEventLookMs = 50;
 
 } // namespace
 
@@ -41,7 +42,7 @@ void TForm3::Create() {
     Group = AddControl<LabelControl>(Rect{89, 337, 303, 29}, kBoxText, "");
     wait = AddControl<LabelControl>(Rect{100, 276, 267, 20}, kSmallText, text::kWait, false);
     FileNameLabel = AddControl<LabelControl>(Rect{105, 373, 267, 20}, kSmallText, "");
-    OkExit.SetVisible(false);
+    SetMode(DestinationMode::Destination);
     App.Guarded([this] { FormCreate(); });
 }
 
@@ -54,9 +55,11 @@ void TForm3::FormCreate() {
     case WizardStart::MediumMissing:
         ShowMessageBox(nullptr, MessageKind::Warning, text::kMediumNotFound);
         platform.EndProcess(0);
+        break;
     case WizardStart::RightsRefused:
         ShowMessageBox(nullptr, MessageKind::Warning, text::kRightsNeeded);
         platform.EndProcess(0);
+        break;
     case WizardStart::Relaunched:
         platform.EndProcess(0);
     }
@@ -70,7 +73,7 @@ void TForm3::changeClick() {
         parent = kFallbackParent;
     }
     Form4.DirectoryListBox1.SetDirectory(parent);
-    Form4.ShowModal();
+    Form4.ShowModal(*this);
 }
 
 void TForm3::NextClick() {
@@ -78,8 +81,10 @@ void TForm3::NextClick() {
     if (InstallState.Running) {
         return;
     }
+    // A copy: the chooser may change the path while the run looks at events.
+    const std::string destination = path->Text();
     try {
-        RunInstall(InstallState, App.GetPlatform(), path->Text(), *this);
+        RunInstall(InstallState, App.GetPlatform(), destination, *this);
     } catch (...) {
         // The screen stays as the run left it, showing the file it stopped at.
         ShowPendingProgress();
@@ -88,12 +93,16 @@ void TForm3::NextClick() {
 }
 
 void TForm3::cancelClick() {
+    // Until the run hides it, the button is still there; it does nothing during a run.
+    if (InstallState.Running) {
+        return;
+    }
     Form1.Show();
     Hide();
 }
 
 void TForm3::Label1Click() {
-    Form5.ShowModal();
+    Form5.ShowModal(*this);
 }
 
 void TForm3::OkExitClick() {
@@ -124,7 +133,7 @@ void TForm3::HotSpotClick(HotSpotId id) {
 
 void TForm3::FormKeyPress(int key) {
     KeyScreen screen = KeyScreen::Destination;
-    if (OkExit.Visible()) {
+    if (mode_ == DestinationMode::Finished) {
         screen = KeyScreen::Finished;
     } else if (InstallState.Running) {
         screen = KeyScreen::Installing;
@@ -134,7 +143,7 @@ void TForm3::FormKeyPress(int key) {
         NextClick();
         break;
     case KeyCommand::ConfirmQuit:
-        Form5.ShowModal();
+        Form5.ShowModal(*this);
         break;
     case KeyCommand::EndProgram:
         App.Terminate();
@@ -146,7 +155,7 @@ void TForm3::FormKeyPress(int key) {
 
 // After No the screen stays as it was.
 void TForm3::FormClose() {
-    Form5.ShowModal();
+    Form5.ShowModal(*this);
 }
 
 void TForm3::PumpEvents() {
@@ -164,14 +173,27 @@ void TForm3::ShowNotice(const std::string& text, NoticeKind kind) {
                    text);
 }
 
+void TForm3::SetMode(DestinationMode mode) {
+    mode_ = mode;
+    const DestinationControls shown = ControlsOf(mode, windowsMajor_);
+    Image1->SetVisible(shown.destinationPicture);
+    ImageToz->SetVisible(shown.finishedPicture);
+    path->SetVisible(shown.path);
+    Group->SetVisible(shown.group);
+    wait->SetVisible(shown.wait);
+    Gauge1->SetVisible(shown.gauge);
+    FileNameLabel->SetVisible(shown.fileName);
+    Next.SetVisible(shown.next);
+    cancel.SetVisible(shown.previous);
+    OkExit.SetVisible(shown.finish);
+}
+
 void TForm3::HideNavigation() {
-    Next.SetVisible(false);
-    cancel.SetVisible(false);
+    SetMode(DestinationMode::Installing);
 }
 
 void TForm3::ShowProgress(int32_t maximum) {
-    wait->SetVisible(true);
-    Gauge1->SetVisible(true);
+    SetMode(DestinationMode::Installing);
     Gauge1->SetMaximum(maximum);
     progressMaximum_ = maximum;
 }
@@ -181,8 +203,11 @@ void TForm3::UpdateProgress(int32_t position, const std::string& caption) {
     pendingCaption_ = caption;
     progressPending_ = true;
     // The last file is always shown, so the full bar stays during the steps after the copy.
-    if (position >= progressMaximum_ ||
-        GetTickCount() - lastProgressRefresh_ >= kProgressRefreshMs) {
+    if (position >= progressMaximum_) {
+        ShowPendingProgress();
+        // Painted now: the steps after the copy look at no events.
+        UpdateWindow(Handle());
+    } else if (GetTickCount() - lastProgressRefresh_ >= kProgressRefreshMs) {
         ShowPendingProgress();
     }
 }
@@ -198,20 +223,9 @@ void TForm3::ShowPendingProgress() {
 }
 
 void TForm3::ShowFinished(uint8_t windowsMajor) {
-    // Up to version 4 the wait caption stays, drawn over the finished picture.
-    if (windowsMajor > 4) {
-        wait->SetVisible(false);
-    }
-    Image1->SetVisible(false);
-    path->SetVisible(false);
-    Gauge1->SetVisible(false);
-    Group->SetVisible(false);
-    cancel.SetVisible(false);
+    windowsMajor_ = windowsMajor;
     ImageToz->SetBounds(Image1->Bounds());
-    ImageToz->SetVisible(true);
-    Next.SetVisible(false);
-    FileNameLabel->SetVisible(false);
-    OkExit.SetVisible(true);
+    SetMode(DestinationMode::Finished);
 }
 
 } // namespace vorkal::ui

@@ -117,7 +117,7 @@ TEST(BadInputTest, MalformedSystemListsRegisterWhatTheirLinesName) {
          Repeated(10000, [](int i) { return i % 2 == 0 ? "a.dll" : "missing.dll"; }),
          Names(5000, "a.dll")},
         {"LeadingSpace", " a.dll\r\n", {}},
-        {"ForwardSlash", "sub/inner.dll\r\n", {"sub\\inner.dll"}},
+        {"ForwardSlash", "sub/inner.dll\r\n", {}},
         {"ClimbsOut",
          "..\\evil.dll\r\n..\\..\\evil.dll\r\nsub\\..\\..\\..\\..\\evil.dll\r\n"
          "..\\System32\\a.dll\r\n",

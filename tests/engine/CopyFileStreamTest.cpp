@@ -30,7 +30,7 @@ class BlockRecorder : public FakeWindows {
       public:
         Recorded(std::unique_ptr<PlatformFile> file, BlockRecorder& owner)
             : file_(std::move(file)), owner_(owner) {}
-        int64_t Size() override { return file_->Size(); }
+        int64_t Size(uint32_t& error) override { return file_->Size(error); }
         size_t Read(void* buffer, size_t count) override {
             owner_.reads.push_back(count);
             return file_->Read(buffer, count);
@@ -54,17 +54,18 @@ std::string Bytes(size_t size) {
     return bytes;
 }
 
-TEST(CopyFileStreamTest, CopiesEveryByteInBlocksOf61440) {
+TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
+    const size_t block = static_cast<size_t>(kCopyBlockSize);
     struct Case {
         size_t size;
         std::vector<size_t> blocks;
     } cases[] = {
         {0, {}},
         {1, {1}},
-        {61439, {61439}},
-        {61440, {61440}},
-        {61441, {61440, 1}},
-        {150000, {61440, 61440, 27120}},
+        {block - 1, {block - 1}},
+        {block, {block}},
+        {block + 1, {block, 1}},
+        {2 * block + 27120, {block, block, 27120}},
     };
     for (const Case& c : cases) {
         BlockRecorder windows;
@@ -79,12 +80,17 @@ TEST(CopyFileStreamTest, CopiesEveryByteInBlocksOf61440) {
     }
 }
 
-TEST(CopyFileStreamTest, ReplacesTheContentOfAnOrdinaryExistingFile) {
+// Whatever has the name (a file another program or user put there, a link) is never opened.
+TEST(CopyFileStreamTest, NeverWritesThroughAnExistingName) {
     FakeWindows windows;
     windows.AddFile("C:\\src\\a.txt", "new");
     windows.AddFile("C:\\a.txt", "a much longer old content");
-    CopyFileStream(windows, "C:\\src\\a.txt", "C:\\a.txt");
-    EXPECT_EQ(windows.FileContent("C:\\a.txt"), "new");
+    windows.AddFolder("C:\\Elsewhere");
+    windows.AddLink("C:\\linked", "C:\\Elsewhere");
+    EXPECT_THROW(CopyFileStream(windows, "C:\\src\\a.txt", "C:\\a.txt"), InstallError);
+    EXPECT_THROW(CopyFileStream(windows, "C:\\src\\a.txt", "C:\\linked"), InstallError);
+    EXPECT_EQ(windows.FileContent("C:\\a.txt"), "a much longer old content");
+    EXPECT_TRUE(windows.Tree("C:\\Elsewhere").empty());
 }
 
 TEST(CopyFileStreamTest, CopiesAFileBeyondFourGiBWhole) {
@@ -95,7 +101,8 @@ TEST(CopyFileStreamTest, CopiesAFileBeyondFourGiBWhole) {
     CopyFileStream(windows, "D:\\big.bin", "C:\\big.bin");
     EXPECT_EQ(windows.FileSize("C:\\big.bin"), size);
     EXPECT_TRUE(windows.IsPatternContent("C:\\big.bin"));
-    EXPECT_EQ(windows.Free('C'), 5 * FakeWindows::kGiB - size);
+    const int64_t clusters = (size + 4095) / 4096; // a volume counts whole allocation units
+    EXPECT_EQ(windows.Free('C'), 5 * FakeWindows::kGiB - clusters * 4096);
 }
 
 struct FailureCase {
@@ -124,9 +131,9 @@ TEST(CopyFileStreamTest, FailuresRaiseTheirTextAndLeaveNoPartialFile) {
          false},
         {"ReadOnlyDestination",
          [](FakeWindows& w) { w.AddFile("C:\\V\\a.txt", "old", kAttrReadOnly); }, "D:\\CAB\\a.txt",
-         "C:\\V\\a.txt", "Cannot create file \"C:\\V\\a.txt\". Access is denied.", true},
+         "C:\\V\\a.txt", "Cannot create file \"C:\\V\\a.txt\". The file exists.", true},
         {"HiddenDestination", [](FakeWindows& w) { w.AddFile("C:\\V\\a.txt", "old", kAttrHidden); },
-         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Cannot create file \"C:\\V\\a.txt\". Access is denied.",
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Cannot create file \"C:\\V\\a.txt\". The file exists.",
          true},
         {"DestinationFolderMissing", [](FakeWindows&) {}, "D:\\CAB\\a.txt", "C:\\none\\a.txt",
          "Cannot create file \"C:\\none\\a.txt\". The system cannot find the path specified.",

@@ -15,6 +15,8 @@ namespace {
 using Calls = std::vector<std::string>;
 
 const std::string kUninstallEntry = std::string(text::kUninstallKey) + "Vorkalindex";
+// A volume counting single bytes, where the free-space check meets its exact limits.
+const FakeDriveFormat kByteUnits{1, true};
 const std::string kNoFreeSpaceNotice = std::string("Information: ") + text::kNoFreeSpace;
 
 // A medium in drive D: with the setup program at its root, started from there.
@@ -138,10 +140,10 @@ TEST(CopyRunSpaceTest, FreeSpaceIsMeasuredOnTheDestinationsDrive) {
     const SpaceCase cases[] = {
         {"Capital", "C:\\Vorkalindex", [](FakeWindows&) {}, 4000, 5 * FakeWindows::kGiB, true},
         {"LowerCase", "c:\\Vorkalindex", [](FakeWindows&) {}, 4000, 5 * FakeWindows::kGiB, true},
-        {"JustEnough", "E:\\Vorkalindex", [](FakeWindows& w) { w.AddDrive('E', 9000, 4000); }, 4000,
-         4000, true},
-        {"OneByteShort", "E:\\Vorkalindex", [](FakeWindows& w) { w.AddDrive('E', 9000, 3999); },
-         4000, 3999, false},
+        {"JustEnough", "E:\\Vorkalindex",
+         [](FakeWindows& w) { w.AddDrive('E', 9000, 4000, kByteUnits); }, 4000, 4000, true},
+        {"OneByteShort", "E:\\Vorkalindex",
+         [](FakeWindows& w) { w.AddDrive('E', 9000, 3999, kByteUnits); }, 4000, 3999, false},
         {"NoSuchDrive", "Q:\\Vorkalindex", [](FakeWindows&) {}, 4000, 1, false},
         {"DriveWithoutMedium", "E:\\Vorkalindex",
          [](FakeWindows& w) {
@@ -154,8 +156,8 @@ TEST(CopyRunSpaceTest, FreeSpaceIsMeasuredOnTheDestinationsDrive) {
         // '@' is drive number 0, the drive of the current folder: the full medium.
         {"AtSign", "@:\\Vorkalindex", [](FakeWindows&) {}, 4000, 0, false},
         // One free byte reads as a failed query, even for an empty product tree.
-        {"OneFreeByte", "E:\\Vorkalindex", [](FakeWindows& w) { w.AddDrive('E', 9000, 1); }, 0, 1,
-         false},
+        {"OneFreeByte", "E:\\Vorkalindex",
+         [](FakeWindows& w) { w.AddDrive('E', 9000, 1, kByteUnits); }, 0, 1, false},
     };
     for (const SpaceCase& c : cases) {
         FakeWindows windows;
@@ -283,7 +285,8 @@ TEST(CopyRunErrorTest, ACopyErrorLeavesTheRunWithItsTextAndNoPartialFile) {
          "Cannot open file \"D:\\CAB\\b.txt\". The process cannot access the file because it is "
          "being used by another process."},
         {"FolderInTheWay", [](FakeWindows& w) { w.AddFolder("C:\\Vorkalindex\\b.txt"); },
-         "Cannot create file \"C:\\Vorkalindex\\b.txt\". Access is denied."},
+         "Cannot create file \"C:\\Vorkalindex\\b.txt\". Cannot create a file when that file "
+         "already exists."},
         {"ReadError", [](FakeWindows& w) { w.FailReadsAfter("D:\\CAB\\b.txt", 70000); },
          "Stream read error"},
         {"MediumVanishes", [](FakeWindows& w) { w.VanishAfterRead('D', 1500 + 70000); },
@@ -363,14 +366,16 @@ TEST_F(CopyRunTest, ACallDuringARunIsIgnored) {
     EXPECT_FALSE(state.Running);
 }
 
-TEST_F(CopyRunTest, AMediumWithoutTheProductFolderStillRunsTheLaterSteps) {
+// Without its product folder a medium is no medium: nothing of the later steps may make an
+// installation of nothing look finished.
+TEST_F(CopyRunTest, AMediumWithoutTheProductFolderInstallsNothing) {
     windows.AddFile("D:\\Fonts\\a.ttf", "font");
-    Run();
+    EXPECT_THROW(Run(), ProcessEnded);
     EXPECT_EQ(progress.calls,
-              (Calls{"PumpEvents", "HideNavigation", "ShowProgress 0", "ShowFinished 5"}));
-    EXPECT_TRUE(windows.DirectoryExists("C:\\Vorkalindex"));
-    EXPECT_TRUE(windows.FileExists("C:\\WINDOWS\\Fonts\\a.ttf"));
-    EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
+              (Calls{"PumpEvents", std::string("Warning: ") + text::kMediumNotFound}));
+    EXPECT_FALSE(windows.Exists("C:\\Vorkalindex"));
+    EXPECT_FALSE(windows.Exists("C:\\WINDOWS\\Fonts\\a.ttf"));
+    EXPECT_FALSE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
 }
 
 TEST_F(CopyRunTest, MovingTheCurrentFolderDuringTheRunChangesNothing) {

@@ -101,9 +101,10 @@ TEST_F(ShortcutsTest, NoGroupLinkWhenItsParentIsMissing) {
     EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstall));
 }
 
-// Where Explorer's record says nothing, the shell's own folders are used, never the root of
-// the current drive.
-TEST_F(ShortcutsTest, MissingOrEmptyShellFoldersComeFromTheShell) {
+// Where Explorer's record says nothing, or names no local folder (the user may write anything
+// there), the shell's own folders are used, never the root of the current drive or a place the
+// record sends an administrator's write to.
+TEST_F(ShortcutsTest, MissingOrForeignShellFoldersComeFromTheShell) {
     struct Case {
         const char* name;
         bool hasKey;
@@ -114,7 +115,13 @@ TEST_F(ShortcutsTest, MissingOrEmptyShellFoldersComeFromTheShell) {
                           {"no values", true, nullptr, nullptr},
                           {"empty values", true, "", ""},
                           {"empty desktop", true, "", kStartMenu},
-                          {"no start menu", true, kDesktop, nullptr}};
+                          {"no start menu", true, kDesktop, nullptr},
+                          {"shares", true, "\\\\server\\share\\Desktop", "\\\\server\\menu"},
+                          {"device paths", true, "\\\\.\\C:\\Desktop", "\\\\?\\C:\\menu"},
+                          {"relative", true, "Desktop", "Start Menu"},
+                          {"drive relative", true, "C:Desktop", "C:Start Menu"},
+                          {"root of the drive", true, "\\Desktop", "\\Start Menu"},
+                          {"unexpanded", true, "%USERPROFILE%\\Desktop", "%APPDATA%\\menu"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         FakeWindows windows;

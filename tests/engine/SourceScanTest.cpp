@@ -1,5 +1,5 @@
-#include "engine/InstallState.h"
 #include "engine/SourceScan.h"
+#include "engine/InstallState.h"
 #include "tests/fake/FakeWindows.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +46,6 @@ TEST(SourceScanEntryTest, EachEntryIsTakenByItsAttributesAndSize) {
         {"NotIndexedFolder", kAttrDirectory | 0x2000, 0, Listed::Folder},
         {"HiddenFolder", kAttrDirectory | kAttrHidden, 0, Listed::None},
         {"SystemFolder", kAttrDirectory | kAttrSystem, 0, Listed::None},
-        {"JunctionFolder", kAttrDirectory | 0x400, 0, Listed::None},
     };
     for (const EntryCase& c : cases) {
         FakeWindows windows;

@@ -201,8 +201,8 @@ TEST_F(SystemFilesTest, RegistersListedLibrariesThatExistInTheSystemFolder) {
 
     InstallSystemFiles(state, fake);
 
+    // A line with a folder in it names no file directly in the system folder.
     EXPECT_EQ((std::vector<std::string>{InSystem32("old.dll") + "!DllRegisterServer",
-                                        InSystem32("sub\\inner.dll") + "!DllRegisterServer",
                                         InSystem32("old.dll") + "!DllRegisterServer"}),
               fake.ExportCalls());
     EXPECT_EQ(0, fake.LoadedLibraries());
@@ -222,8 +222,9 @@ TEST_F(SystemFilesTest, RegistersTheCopyJustInstalled) {
     EXPECT_EQ(1, registrations);
 }
 
-// Lines that would reach outside the system folder are never loaded, wherever they point.
-TEST_F(SystemFilesTest, SkipsLinesThatLeaveTheSystemFolder) {
+// Lines that are not plain names of files in the system folder are never loaded, wherever
+// they point.
+TEST_F(SystemFilesTest, SkipsLinesThatAreNotPlainNames) {
     const char* const lines[] = {"..\\evil.dll",
                                  "..\\..\\evil.dll",
                                  "sub\\..\\..\\evil.dll",
@@ -235,24 +236,75 @@ TEST_F(SystemFilesTest, SkipsLinesThatLeaveTheSystemFolder) {
                                  "/evil.dll",
                                  ".. \\evil.dll",
                                  "...\\evil.dll",
-                                 "evil.dll:stream"};
+                                 "evil.dll:stream",
+                                 ".\\evil.dll",
+                                 "sub\\evil.dll",
+                                 ".",
+                                 ".."};
     fake.AddFile("C:\\WINDOWS\\evil.dll", "outside");
     fake.AddLibrary("C:\\WINDOWS\\evil.dll", true);
     fake.AddFile("C:\\evil.dll", "outside");
     fake.AddLibrary("C:\\evil.dll", true);
-    fake.AddFolder(InSystem32("sub"));
+    fake.AddFile(InSystem32("sub\\evil.dll"), "below");
+    fake.AddLibrary(InSystem32("sub\\evil.dll"), true);
+    fake.AddFile(InSystem32("evil.dll"), "inside, but named another way");
+    fake.AddLibrary(InSystem32("evil.dll"), true);
     fake.AddFile(InSystem32("good.dll"), "inside");
     fake.AddLibrary(InSystem32("good.dll"), true);
     std::string list;
     for (const char* line : lines) {
         list += std::string(line) + "\r\n";
     }
-    list += ".\\good.dll\r\n";
+    list += "good.dll\r\n";
     fake.AddFile("D:\\SETUP\\System\\SYSTEM.TXT", list);
 
     InstallSystemFiles(state, fake);
 
     EXPECT_EQ(std::vector<std::string>{InSystem32("good.dll")}, fake.LibraryLoads());
+}
+
+// A library shared with other programs never goes back to an older version; without a version
+// on both sides there is nothing to compare, and the medium's copy goes in.
+TEST_F(SystemFilesTest, AnOlderLibraryNeverReplacesANewerOne) {
+    struct Case {
+        const char* name;
+        uint64_t medium; // 0: no version resource
+        uint64_t installed;
+        bool replaced;
+    };
+    const uint64_t v1 = uint64_t(1) << 48;
+    const uint64_t v2 = uint64_t(2) << 48;
+    const Case cases[] = {{"older", v1, v2, false},
+                          {"older build only", v2, v2 + 1, false},
+                          {"same", v2, v2, true},
+                          {"newer", v2, v1, true},
+                          {"medium without version", 0, v2, true},
+                          {"installed without version", v1, 0, true},
+                          {"neither with a version", 0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindows windows;
+        SetScene(windows);
+        windows.AddFile(InSystem32("shared.dll"), "installed");
+        windows.AddLibrary(InSystem32("shared.dll"), true);
+        windows.AddFile("D:\\SETUP\\System\\shared.dll", "medium");
+        windows.AddFile("D:\\SETUP\\System\\SYSTEM.TXT", "shared.dll\r\n");
+        if (c.installed != 0) {
+            windows.SetFileVersion(InSystem32("shared.dll"), c.installed);
+        }
+        if (c.medium != 0) {
+            windows.SetFileVersion("D:\\SETUP\\System\\shared.dll", c.medium);
+        }
+        TInstallState run;
+        run.StartDir = "D:\\SETUP";
+
+        InstallSystemFiles(run, windows);
+
+        EXPECT_EQ(c.replaced ? "medium" : "installed",
+                  windows.FileContent(InSystem32("shared.dll")));
+        // Registration loads only the file in the system folder, whichever it is.
+        EXPECT_EQ(std::vector<std::string>{InSystem32("shared.dll")}, windows.LibraryLoads());
+    }
 }
 
 TEST_F(SystemFilesTest, NoSystemFolderOnTheMediumDoesNothing) {
