@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 
 #include "engine/InstallError.h"
 
@@ -162,6 +163,10 @@ struct ExistingName {
     std::function<void(FakeWindows&)> setUp;
 };
 
+void PrintTo(const ExistingName& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CreateNewTest : public ::testing::TestWithParam<ExistingName> {};
 
 TEST_P(CreateNewTest, NeverOpensWhatHasTheName) {
@@ -215,6 +220,10 @@ struct MoveCase {
     uint32_t error;
     const char* targetContent; // what the target holds afterwards; null when nothing
 };
+
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoveFileTest : public ::testing::TestWithParam<MoveCase> {};
 
@@ -290,6 +299,10 @@ struct PathCase {
     uint32_t openError; // of ReadExclusive
 };
 
+void PrintTo(const PathCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class PathSpellingTest : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(PathSpellingTest, NamesWhatWindowsNames) {
@@ -356,6 +369,23 @@ TEST(FakeWindowsTest, NamesCloseToDevicesAreOrdinary) {
     uint32_t error = 0;
     auto file = windows.OpenFile("C:\\d\\con", FileAccess::ReadExclusive, error);
     EXPECT_TRUE(file) << "a device opens in any folder, an existing one or not";
+}
+
+TEST(FakeWindowsTest, VerbatimPathsReachNamesOrdinaryPathsCannot) {
+    FakeWindows windows;
+    windows.AddFile("\\\\?\\C:\\d\\notes.", "dot");
+    windows.AddFile("\\\\?\\C:\\d\\con", "file");
+    EXPECT_EQ(Names(windows, "C:\\d\\*.*"), (std::vector<std::string>{".", "..", "notes.", "con"}));
+    EXPECT_FALSE(windows.FileExists("C:\\d\\notes.")); // that is C:\d\notes
+    EXPECT_TRUE(windows.FileExists("\\\\?\\C:\\d\\notes."));
+    uint32_t error = 0;
+    EXPECT_EQ(windows.OpenFile("\\\\?\\C:\\d\\con", FileAccess::CreateNew, error), nullptr);
+    EXPECT_EQ(error, kErrorFileExists);
+    auto device = windows.OpenFile("C:\\d\\con", FileAccess::CreateNew, error);
+    ASSERT_TRUE(device);
+    EXPECT_EQ(device->Write("x", 1), 1u);
+    EXPECT_EQ(windows.FileContent("\\\\?\\C:\\d\\con"), "file");
+    EXPECT_FALSE(windows.FileExists("\\\\?\\C:\\d\\.\\con"));
 }
 
 TEST(FakeWindowsTest, AListingCanFailAtOnceOrPartWay) {
@@ -501,6 +531,10 @@ struct RawString {
     std::string bytes;
     std::string text;
 };
+
+void PrintTo(const RawString& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RawRegistryStringTest : public ::testing::TestWithParam<RawString> {};
 

@@ -119,9 +119,9 @@ std::shared_ptr<FakeWindows::Node> FakeWindows::NewChild(Node& parent, const std
     return node;
 }
 
-std::shared_ptr<FakeWindows::Node> FakeWindows::MakeFolders(const std::string& path) {
-    Resolved where;
-    if (!Resolve(path, where) || VolumeOf(where.drive) == nullptr) {
+std::shared_ptr<FakeWindows::Node> FakeWindows::MakeFolders(const Resolved& where,
+                                                            const std::string& path) {
+    if (VolumeOf(where.drive) == nullptr) {
         throw std::logic_error("fake: no drive for " + path);
     }
     std::shared_ptr<Node> node = VolumeOf(where.drive)->root;
@@ -138,7 +138,11 @@ std::shared_ptr<FakeWindows::Node> FakeWindows::MakeFolders(const std::string& p
 }
 
 void FakeWindows::AddFolder(const std::string& path, uint32_t attributes) {
-    MakeFolders(path)->attributes = attributes | kAttrDirectory;
+    Resolved where;
+    if (!Resolve(path, where) || where.device) {
+        throw std::logic_error("fake: bad folder path " + path);
+    }
+    MakeFolders(where, path)->attributes = attributes | kAttrDirectory;
 }
 
 std::shared_ptr<FakeWindows::Node> FakeWindows::SetUpFile(const std::string& path,
@@ -149,7 +153,7 @@ std::shared_ptr<FakeWindows::Node> FakeWindows::SetUpFile(const std::string& pat
     }
     const std::string name = where.parts.back();
     where.parts.pop_back();
-    std::shared_ptr<Node> parent = MakeFolders(Join(where));
+    std::shared_ptr<Node> parent = MakeFolders(where, path);
     std::shared_ptr<Node> node = parent->Child(name);
     if (node && node->IsFolder()) {
         throw std::logic_error("fake: a folder is in the way of " + path);
@@ -185,7 +189,7 @@ void FakeWindows::AddLink(const std::string& path, const std::string& target) {
     }
     const std::string name = where.parts.back();
     where.parts.pop_back();
-    std::shared_ptr<Node> parent = MakeFolders(Join(where));
+    std::shared_ptr<Node> parent = MakeFolders(where, path);
     if (parent->Child(name)) {
         throw std::logic_error("fake: something is in the way of " + path);
     }

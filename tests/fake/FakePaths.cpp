@@ -30,9 +30,40 @@ bool IsDeviceName(const std::string& name) {
            base[3] >= '1' && base[3] <= '9';
 }
 
+// "\\?\C:\..." hands the rest to the file system as it is: no "." or "..", no trimming, no
+// devices; names Windows cannot otherwise reach are made this way.
+bool ResolveVerbatim(const std::string& rest, char& drive, std::vector<std::string>& parts,
+                     bool& trailingSeparator) {
+    if (rest.size() < 3 || !IsLetter(rest[0]) || rest[1] != ':' || rest[2] != '\\') {
+        return false;
+    }
+    drive = FakeUpperDrive(rest[0]);
+    parts.clear();
+    trailingSeparator = false;
+    size_t pos = 3;
+    while (pos < rest.size()) {
+        size_t end = rest.find('\\', pos);
+        if (end == std::string::npos) {
+            end = rest.size();
+        }
+        const std::string part = rest.substr(pos, end - pos);
+        if (part.empty() || part == "." || part == ".." || !ValidName(part)) {
+            return false;
+        }
+        parts.push_back(part);
+        trailingSeparator = end + 1 == rest.size();
+        pos = end + 1;
+    }
+    return true;
+}
+
 } // namespace
 
 bool FakeWindows::Resolve(const std::string& path, Resolved& out) const {
+    if (path.compare(0, 4, "\\\\?\\") == 0) {
+        out.device = false;
+        return ResolveVerbatim(path.substr(4), out.drive, out.parts, out.trailingSeparator);
+    }
     std::string text = path;
     std::replace(text.begin(), text.end(), '/', '\\');
     if (text.empty() || text.compare(0, 2, "\\\\") == 0) {

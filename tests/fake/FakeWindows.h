@@ -7,6 +7,7 @@
 // drive, anything else is relative to the current folder; "." and ".." are understood; a part
 // loses one trailing dot, and the last part (unless a backslash follows it) all its trailing
 // dots and spaces; a device name (CON, NUL, COM1, ...) names the device in any folder.
+// "\\?\C:\..." takes the rest as it is, so a scene can hold names like "a." or "con".
 // A path through a link reaches what the link leads to.
 // Files added by a test are taken as already counted in their drive's free space; only writes
 // and deletes made through the Platform interface move it, in whole allocation units.
@@ -272,7 +273,7 @@ class FakeWindows : public Platform {
     std::shared_ptr<Node> Follow(std::shared_ptr<Node> node, int depth = 0) const;
     // A new entry in the folder, on the folder's volume, inheriting its access list.
     std::shared_ptr<Node> NewChild(Node& parent, const std::string& name, uint32_t attributes);
-    std::shared_ptr<Node> MakeFolders(const std::string& path);
+    std::shared_ptr<Node> MakeFolders(const Resolved& where, const std::string& path);
     std::shared_ptr<Node> SetUpFile(const std::string& path, uint32_t attributes);
     static std::string Join(const Resolved& where);
     void Release(Node& node, Volume& volume);
