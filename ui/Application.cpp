@@ -1,9 +1,12 @@
 #include "ui/Application.h"
 
-#include "ui/logic/ErrorText.h"
-#include "ui/SkinnedForm.h"
-#include "win32/Utf16.h"
 #include "assets/resource.h"
+#include "engine/Texts.h"
+#include "ui/MessageBoxes.h"
+#include "ui/OtherWindowsDisabled.h"
+#include "ui/SkinnedForm.h"
+#include "ui/logic/ErrorText.h"
+#include "win32/Utf16.h"
 
 namespace vorkal::ui {
 
@@ -66,9 +69,37 @@ void Application::Terminate() {
     platform_->EndProcess(0);
 }
 
+HWND Application::FrontScreen() const {
+    if (activeForm_ != nullptr && IsWindowVisible(activeForm_)) {
+        return activeForm_;
+    }
+    HWND front = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM found) -> BOOL {
+            // The screens are the thread's layered windows; the list runs from the top down.
+            if (IsWindowVisible(window) && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) {
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&front));
+    return front;
+}
+
 void Application::ShowException(const std::string& message) {
-    MessageBoxW(GetActiveWindow(), ToUtf16(ErrorBoxText(message)).c_str(), title_.c_str(),
+    HWND owner = FrontScreen();
+    // The box disables its owner itself; every other window waits for it too.
+    OtherWindowsDisabled others(owner);
+    MessageBoxW(owner, ToUtf16(ErrorBoxText(message)).c_str(), title_.c_str(),
                 MB_OK | MB_ICONERROR);
+}
+
+void Application::EndForPicture(const std::string& reason) {
+    ShowMessageBox(nullptr, MessageKind::Error,
+                   std::string(text::kPictureCannotShow) + "\n" + reason);
+    Terminate();
 }
 
 LRESULT CALLBACK Application::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

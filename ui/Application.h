@@ -31,8 +31,12 @@ class Application {
     // Ends the process at once with exit code 0.
     void Terminate();
 
-    // The error box: application title, error icon, one OK, the text with a full stop.
+    // The error box: application title, error icon, one OK, the text with a full stop. It is
+    // owned by the screen in front and modal to the whole application.
     void ShowException(const std::string& message);
+    // Says that a screen's picture cannot be shown, with the reason, and ends the program with
+    // exit code 0: a screen without its picture would be invisible yet answer keys.
+    void EndForPicture(const std::string& reason);
 
     // Runs action; an error that leaves it is shown in the error box and goes no further, so
     // the event loop carries on.
@@ -50,6 +54,8 @@ class Application {
     void SetActiveForm(HWND form) { activeForm_ = form; }
 
   private:
+    // The screen the user last worked on, even while another program is active.
+    HWND FrontScreen() const;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     HINSTANCE instance_ = nullptr;

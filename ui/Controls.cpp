@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include "ui/Application.h"
 #include "ui/SkinnedForm.h"
 #include "win32/Utf16.h"
 
@@ -41,8 +42,16 @@ void Control::Invalidate() {
 
 PictureControl::PictureControl(SkinnedForm& owner, int resourceId, const Rect& bounds, bool centred,
                                bool visible)
-    : Control(owner, bounds, visible), centred_(centred) {
-    picture_.Load(resourceId);
+    : Control(owner, bounds, visible), resourceId_(resourceId), centred_(centred) {}
+
+void PictureControl::Prepare() {
+    if (picture_.Bitmap() != nullptr) {
+        return;
+    }
+    const std::string failure = picture_.Load(resourceId_);
+    if (!failure.empty()) {
+        App.EndForPicture(failure);
+    }
 }
 
 void PictureControl::Paint(HDC dc) {

@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "ui/Picture.h"
 #include "ui/logic/GaugeModel.h"
 #include "ui/logic/HotSpots.h"
-#include "ui/Picture.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {
@@ -44,6 +44,8 @@ class Control {
   public:
     virtual ~Control() = default;
     virtual void Paint(HDC dc) = 0;
+    // Readies what the control needs before its screen is first shown.
+    virtual void Prepare() {}
 
     const Rect& Bounds() const { return bounds_; }
     void SetBounds(const Rect& bounds);
@@ -60,14 +62,17 @@ class Control {
     bool visible_;
 };
 
-// A picture; centred in its bounds or drawn from their top left corner, clipped to them.
+// A picture; centred in its bounds or drawn from their top left corner, clipped to them. It is
+// decoded when its screen is first shown; a picture that cannot be shown ends the program.
 class PictureControl : public Control {
   public:
     PictureControl(SkinnedForm& owner, int resourceId, const Rect& bounds, bool centred,
                    bool visible = true);
     void Paint(HDC dc) override;
+    void Prepare() override;
 
   private:
+    int resourceId_;
     Picture picture_;
     bool centred_;
 };

@@ -1,8 +1,7 @@
 // Start-up: the screens are created in the order welcome, destination, folder chooser, quit
 // confirmation, and the event loop runs until the program ends.
-#include "ui/Application.h"
-#include "ui/Picture.h"
 #include "engine/Texts.h"
+#include "ui/Application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -39,13 +38,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     static vorkal::Win32Platform platform;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);
-    {
-        GdiPlusSession gdiplus;
-        Form1.Create();
-        Form3.Create();
-        Form4.Create();
-        Form5.Create();
-    }
+    Form1.Create();
+    Form3.Create();
+    Form4.Create();
+    Form5.Create();
     App.Run(Form1);
     return 0;
 }

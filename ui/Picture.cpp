@@ -20,13 +20,13 @@ using GpStatus = int;
 struct GpImage;
 struct GpGraphics;
 constexpr GpStatus kOk = 0;
+constexpr GpStatus kInvalidParameter = 2;
 constexpr int kInterpolationNearestNeighbor = 5;
 
 struct GdiPlusApi {
     HMODULE module = nullptr;
     ULONG_PTR token = 0;
     GpStatus(WINAPI* Startup)(ULONG_PTR*, const GdiplusStartupInput*, void*) = nullptr;
-    void(WINAPI* Shutdown)(ULONG_PTR) = nullptr;
     GpStatus(WINAPI* CreateBitmapFromStream)(IStream*, GpImage**) = nullptr;
     GpStatus(WINAPI* GetImageWidth)(GpImage*, UINT*) = nullptr;
     GpStatus(WINAPI* GetImageHeight)(GpImage*, UINT*) = nullptr;
@@ -58,8 +58,66 @@ HMODULE LoadGdiPlus() {
     return LoadLibraryW(L"gdiplus.dll");
 }
 
-bool Started() {
-    return gdiplus.token != 0;
+std::string SystemReason(DWORD error) {
+    return App.GetPlatform().SystemMessage(error);
+}
+
+// GDI+ answers with its own status codes, named here as GDI+ names them.
+std::string StatusReason(GpStatus status) {
+    static const char* const kNames[] = {"Ok",
+                                         "GenericError",
+                                         "InvalidParameter",
+                                         "OutOfMemory",
+                                         "ObjectBusy",
+                                         "InsufficientBuffer",
+                                         "NotImplemented",
+                                         "Win32Error",
+                                         "WrongState",
+                                         "Aborted",
+                                         "FileNotFound",
+                                         "ValueOverflow",
+                                         "AccessDenied",
+                                         "UnknownImageFormat",
+                                         "FontFamilyNotFound",
+                                         "FontStyleNotFound",
+                                         "NotTrueTypeFont",
+                                         "UnsupportedGdiplusVersion",
+                                         "GdiplusNotInitialized",
+                                         "PropertyNotFound",
+                                         "PropertyNotSupported"};
+    const std::string name =
+        status >= 0 && status < static_cast<GpStatus>(sizeof kNames / sizeof kNames[0])
+            ? kNames[status]
+            : "status";
+    return "GDI+: " + name + " (" + std::to_string(status) + ")";
+}
+
+// Starts GDI+ on the first call; later calls return the first one's answer. Empty when GDI+
+// is ready, else why not.
+const std::string& StartGdiPlus() {
+    static const std::string failure = []() -> std::string {
+        gdiplus.module = LoadGdiPlus();
+        if (gdiplus.module == nullptr) {
+            return "gdiplus.dll: " + SystemReason(GetLastError());
+        }
+        const bool resolved =
+            Resolve(gdiplus.Startup, "GdiplusStartup") &&
+            Resolve(gdiplus.CreateBitmapFromStream, "GdipCreateBitmapFromStream") &&
+            Resolve(gdiplus.GetImageWidth, "GdipGetImageWidth") &&
+            Resolve(gdiplus.GetImageHeight, "GdipGetImageHeight") &&
+            Resolve(gdiplus.DisposeImage, "GdipDisposeImage") &&
+            Resolve(gdiplus.CreateFromHDC, "GdipCreateFromHDC") &&
+            Resolve(gdiplus.SetInterpolationMode, "GdipSetInterpolationMode") &&
+            Resolve(gdiplus.DrawImageRectI, "GdipDrawImageRectI") &&
+            Resolve(gdiplus.DeleteGraphics, "GdipDeleteGraphics");
+        if (!resolved) {
+            return "gdiplus.dll: " + SystemReason(GetLastError());
+        }
+        GdiplusStartupInput input;
+        const GpStatus status = gdiplus.Startup(&gdiplus.token, &input, nullptr);
+        return status == kOk ? std::string() : StatusReason(status);
+    }();
+    return failure;
 }
 
 // A stream over a copy of the resource's bytes; GDI+ reads the picture from it.
@@ -88,58 +146,34 @@ IStream* ResourceStream(int resourceId) {
 
 } // namespace
 
-GdiPlusSession::GdiPlusSession() {
-    gdiplus.module = LoadGdiPlus();
-    if (gdiplus.module == nullptr) {
-        return;
-    }
-    const bool resolved = Resolve(gdiplus.Startup, "GdiplusStartup") &&
-                          Resolve(gdiplus.Shutdown, "GdiplusShutdown") &&
-                          Resolve(gdiplus.CreateBitmapFromStream, "GdipCreateBitmapFromStream") &&
-                          Resolve(gdiplus.GetImageWidth, "GdipGetImageWidth") &&
-                          Resolve(gdiplus.GetImageHeight, "GdipGetImageHeight") &&
-                          Resolve(gdiplus.DisposeImage, "GdipDisposeImage") &&
-                          Resolve(gdiplus.CreateFromHDC, "GdipCreateFromHDC") &&
-                          Resolve(gdiplus.SetInterpolationMode, "GdipSetInterpolationMode") &&
-                          Resolve(gdiplus.DrawImageRectI, "GdipDrawImageRectI") &&
-                          Resolve(gdiplus.DeleteGraphics, "GdipDeleteGraphics");
-    GdiplusStartupInput input;
-    if (!resolved || gdiplus.Startup(&gdiplus.token, &input, nullptr) != kOk) {
-        gdiplus.token = 0;
-    }
-}
-
-GdiPlusSession::~GdiPlusSession() {
-    if (Started()) {
-        gdiplus.Shutdown(gdiplus.token);
-        gdiplus.token = 0;
-    }
-    if (gdiplus.module != nullptr) {
-        FreeLibrary(gdiplus.module);
-        gdiplus.module = nullptr;
-    }
-}
-
 Picture::~Picture() {
     if (bitmap_ != nullptr) {
         DeleteObject(bitmap_);
     }
 }
 
-void Picture::Load(int resourceId) {
-    if (!Started()) {
-        return;
+std::string Picture::Load(int resourceId) {
+    if (const std::string& failure = StartGdiPlus(); !failure.empty()) {
+        return failure;
     }
     IStream* stream = ResourceStream(resourceId);
     if (stream == nullptr) {
-        return;
+        return SystemReason(GetLastError());
     }
     GpImage* image = nullptr;
     UINT width = 0;
     UINT height = 0;
-    if (gdiplus.CreateBitmapFromStream(stream, &image) == kOk &&
-        gdiplus.GetImageWidth(image, &width) == kOk &&
-        gdiplus.GetImageHeight(image, &height) == kOk && width > 0 && height > 0) {
+    GpStatus status = gdiplus.CreateBitmapFromStream(stream, &image);
+    if (status == kOk) {
+        status = gdiplus.GetImageWidth(image, &width);
+    }
+    if (status == kOk) {
+        status = gdiplus.GetImageHeight(image, &height);
+    }
+    if (status == kOk && (width == 0 || height == 0)) {
+        status = kInvalidParameter;
+    }
+    if (status == kOk) {
         // 32 bits a pixel whatever the display, so the silver stays exactly the colour key.
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -157,10 +191,11 @@ void Picture::Load(int resourceId) {
         FillRect(memory, &all, silver);
         DeleteObject(silver);
         GpGraphics* graphics = nullptr;
-        if (gdiplus.CreateFromHDC(memory, &graphics) == kOk) {
+        status = gdiplus.CreateFromHDC(memory, &graphics);
+        if (status == kOk) {
             gdiplus.SetInterpolationMode(graphics, kInterpolationNearestNeighbor);
-            gdiplus.DrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width),
-                                   static_cast<INT>(height));
+            status = gdiplus.DrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width),
+                                            static_cast<INT>(height));
             gdiplus.DeleteGraphics(graphics);
         }
         SelectObject(memory, previous);
@@ -172,6 +207,7 @@ void Picture::Load(int resourceId) {
         gdiplus.DisposeImage(image);
     }
     stream->Release();
+    return status == kOk ? std::string() : StatusReason(status);
 }
 
 } // namespace vorkal::ui

@@ -1,6 +1,13 @@
 // The screen pictures: GIFs stored as RCDATA resources, decoded through GDI+ once and kept as
 // bitmaps on the silver background, so that their transparent pixels take the colour key.
+//
+// GDI+ is started with the first picture and stays until the process ends. gdiplus.dll is not
+// imported: it is loaded from the system folder by its full path, and only where it is not
+// there (Windows XP keeps it in the side-by-side store, which the manifest names) by its plain
+// name.
 #pragma once
+
+#include <string>
 
 #include "win32/Win32Api.h"
 
@@ -9,17 +16,6 @@ namespace vorkal::ui {
 // The screens' background colour, which is also the colour key of their layered windows.
 inline constexpr COLORREF kSilver = RGB(192, 192, 192);
 
-// GDI+ for the time the pictures are decoded. gdiplus.dll is not imported: it is loaded from
-// the system folder by its full path, and only where it is not there (Windows XP keeps it in
-// the side-by-side store, which the manifest names) by its plain name.
-class GdiPlusSession {
-  public:
-    GdiPlusSession();
-    ~GdiPlusSession();
-    GdiPlusSession(const GdiPlusSession&) = delete;
-    GdiPlusSession& operator=(const GdiPlusSession&) = delete;
-};
-
 class Picture {
   public:
     Picture() = default;
@@ -27,9 +23,9 @@ class Picture {
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    // Decodes the GIF of the RCDATA resource onto silver. Needs a GdiPlusSession; without
-    // GDI+ the picture stays empty.
-    void Load(int resourceId);
+    // Decodes the GIF of the RCDATA resource onto silver. Returns why it could not, in the
+    // system's words, or nothing when the picture is ready.
+    std::string Load(int resourceId);
 
     HBITMAP Bitmap() const { return bitmap_; }
     int Width() const { return width_; }

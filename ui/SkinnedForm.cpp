@@ -2,9 +2,10 @@
 
 #include <windowsx.h>
 
-#include "ui/Application.h"
-#include "win32/Utf16.h"
 #include "assets/resource.h"
+#include "ui/Application.h"
+#include "ui/OtherWindowsDisabled.h"
+#include "win32/Utf16.h"
 
 namespace vorkal::ui {
 
@@ -14,16 +15,28 @@ HCURSOR StandardCursor(int id) {
     return LoadCursorW(nullptr, MAKEINTRESOURCEW(id));
 }
 
+// Bit 30 of a key message: the key was already down, an auto-repeat.
+bool IsRepeat(LPARAM keyData) {
+    return (keyData & (LPARAM{1} << 30)) != 0;
+}
+
 constexpr int kCursorArrow = 32512;
 constexpr int kCursorHand = 32649;
 
-BOOL CALLBACK DisableOthers(HWND window, LPARAM list) {
-    auto& disabled = *reinterpret_cast<std::vector<HWND>*>(list);
-    if (window != disabled.front() && IsWindowVisible(window) && IsWindowEnabled(window)) {
-        EnableWindow(window, FALSE);
-        disabled.push_back(window);
-    }
-    return TRUE;
+Rect WorkAreaUnderCursor() {
+    POINT cursor = {0, 0};
+    GetCursorPos(&cursor);
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY), &monitor);
+    const RECT& r = monitor.rcWork;
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+Point WindowPosition(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return {r.left, r.top};
 }
 
 } // namespace
@@ -52,33 +65,52 @@ void SkinnedForm::CreateForm(const std::string& caption, int clientWidth, int cl
 }
 
 void SkinnedForm::Show() {
+    if (shownBefore_) {
+        ShowAt(WindowPosition(handle_));
+        return;
+    }
+    RECT r;
+    GetWindowRect(handle_, &r);
+    ShowAt(CentredIn(WorkAreaUnderCursor(), r.right - r.left, r.bottom - r.top));
+}
+
+void SkinnedForm::ShowAt(const Point& position) {
     if (!shownBefore_) {
         shownBefore_ = true;
-        RECT r;
-        GetWindowRect(handle_, &r);
-        const int width = r.right - r.left;
-        const int height = r.bottom - r.top;
-        SetWindowPos(handle_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - width) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - height) / 2, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        // Decoded only now, so the first screen shows without waiting for the others' pictures.
+        for (const auto& control : controls_) {
+            control->Prepare();
+        }
     }
+    SetWindowPos(handle_, nullptr, position.x, position.y, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     if (!Visible()) {
         FormShow();
+        freshInput_.Shown(GetTickCount(), GetDoubleClickTime());
     }
     ShowWindow(handle_, SW_SHOW);
     SetActiveWindow(handle_);
+}
+
+Rect SkinnedForm::PictureInWindow() const {
+    Rect picture = PictureRect(screen_);
+    picture.left += borderWidth_;
+    picture.top += borderWidth_;
+    return picture;
 }
 
 void SkinnedForm::Hide() {
     ShowWindow(handle_, SW_HIDE);
 }
 
-void SkinnedForm::ShowModal() {
+void SkinnedForm::ShowModal(const SkinnedForm& opener) {
     HWND previous = GetActiveWindow();
-    std::vector<HWND> disabled = {handle_};
-    EnumThreadWindows(GetCurrentThreadId(), DisableOthers, reinterpret_cast<LPARAM>(&disabled));
+    OtherWindowsDisabled others(handle_);
     modalDone_ = false;
-    App.Guarded([this] { Show(); });
+    App.Guarded([this, &opener] {
+        ShowAt(OverOpener(WindowPosition(opener.handle_), opener.PictureInWindow(),
+                          PictureInWindow()));
+    });
     MSG message;
     while (!modalDone_) {
         const BOOL got = GetMessageW(&message, nullptr, 0, 0);
@@ -90,10 +122,7 @@ void SkinnedForm::ShowModal() {
         DispatchMessageW(&message);
     }
     modalDone_ = true;
-    // The others are usable again before this one goes, so that activation stays with them.
-    for (size_t i = 1; i < disabled.size(); ++i) {
-        EnableWindow(disabled[i], TRUE);
-    }
+    others.EnableAgain();
     Hide();
     if (previous != nullptr && IsWindowVisible(previous)) {
         SetActiveWindow(previous);
@@ -187,6 +216,9 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     case WM_LBUTTONDBLCLK:
+        if (!freshInput_.TakesPress(static_cast<uint32_t>(GetMessageTime()))) {
+            return 0;
+        }
         // The second press of a double-click: a hot-spot that runs on double-clicks runs now,
         // any other takes it as a press.
         if (const HotSpot* spot = HotSpotAt(lParam); spot != nullptr && spot->doubleClickRuns) {
@@ -196,6 +228,9 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         [[fallthrough]];
     case WM_LBUTTONDOWN:
+        if (!freshInput_.TakesPress(static_cast<uint32_t>(GetMessageTime()))) {
+            return 0;
+        }
         pressed_ = HotSpotAt(lParam);
         if (pressed_ != nullptr) {
             SetCapture(handle_);
@@ -214,8 +249,17 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         pressed_ = nullptr;
         return 0;
+    case WM_KEYDOWN:
+        freshInput_.KeyDown(static_cast<int>(wParam), IsRepeat(lParam));
+        break;
+    case WM_KEYUP:
+        freshInput_.KeyUp(static_cast<int>(wParam));
+        break;
     case WM_CHAR:
-        FormKeyPress(static_cast<int>(wParam));
+        // Enter and Esc are the characters of their keys' codes.
+        if (freshInput_.TakesKey(static_cast<int>(wParam), IsRepeat(lParam))) {
+            FormKeyPress(static_cast<int>(wParam));
+        }
         return 0;
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) {

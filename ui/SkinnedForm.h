@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "ui/Controls.h"
+#include "ui/logic/FreshInput.h"
 #include "ui/logic/HotSpots.h"
+#include "ui/logic/ScreenPlacement.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {
@@ -26,12 +28,13 @@ class SkinnedForm {
 
     HWND Handle() const { return handle_; }
     bool Visible() const { return handle_ != nullptr && IsWindowVisible(handle_) != FALSE; }
-    // Shows the screen, centred on the desktop the first time.
+    // Shows the screen; the first time, its pictures are decoded and it is centred on the work
+    // area of the monitor that holds the cursor.
     void Show();
     void Hide();
-    // Shows the screen over every other one, which cannot be used meanwhile, until the screen
+    // Shows the screen exactly over opener, with every other screen unusable, until the screen
     // closes itself with CloseModal.
-    void ShowModal();
+    void ShowModal(const SkinnedForm& opener);
     void CloseModal() { modalDone_ = true; }
 
     void InvalidateArea(const Rect& area);
@@ -68,6 +71,9 @@ class SkinnedForm {
     virtual void FormShow() {}
 
   private:
+    void ShowAt(const Point& position);
+    // Where the screen's picture lies in its window.
+    Rect PictureInWindow() const;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Paint();
     const HotSpot* HotSpotAt(LPARAM point) const;
@@ -79,6 +85,7 @@ class SkinnedForm {
     HWND focusControl_ = nullptr;
     int borderWidth_ = 0;
     bool shownBefore_ = false;
+    FreshInput freshInput_;
     bool modalDone_ = true;
     std::vector<std::unique_ptr<Control>> controls_;
     std::map<HotSpotId, bool> hotSpotVisible_;

@@ -1,13 +1,13 @@
 #include "ui/Unit1.h"
 
-#include "ui/Application.h"
+#include "assets/resource.h"
 #include "engine/InstallState.h"
-#include "ui/logic/KeyCommands.h"
+#include "engine/InstalledCheck.h"
 #include "engine/Texts.h"
+#include "ui/Application.h"
 #include "ui/Unit3.h"
 #include "ui/Unit5.h"
-#include "assets/resource.h"
-#include "engine/InstalledCheck.h"
+#include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
 
@@ -30,7 +30,7 @@ void TForm1::NextClick() {
 }
 
 void TForm1::cancelClick() {
-    Form5.ShowModal();
+    Form5.ShowModal(*this);
 }
 
 void TForm1::HotSpotClick(HotSpotId id) {
@@ -47,17 +47,16 @@ void TForm1::FormKeyPress(int key) {
         NextClick();
         break;
     case KeyCommand::ConfirmQuit:
-        Form5.ShowModal();
+        Form5.ShowModal(*this);
         break;
     default:
         break;
     }
 }
 
+// Yes ends the program; after No the welcome screen stays, like every screen after No.
 void TForm1::FormClose() {
-    Form5.ShowModal();
-    // The main window closes, and with it the program.
-    App.Terminate();
+    Form5.ShowModal(*this);
 }
 
 } // namespace vorkal::ui

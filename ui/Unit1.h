@@ -11,9 +11,9 @@ class TForm1 : public SkinnedForm {
     TForm1() : SkinnedForm(ScreenId::Welcome, L"VorkalindexWelcome") {}
     void Create();
 
-    PictureControl* Image1 = nullptr;
-    HotSpotField Next{*this, HotSpotId::WelcomeNext};
-    HotSpotField cancel{*this, HotSpotId::WelcomeCancel};
+    PictureControl* Image1 = nullptr;                     // the welcome picture, centred
+    HotSpotField Next{*this, HotSpotId::WelcomeNext};     // Next step: to the destination screen
+    HotSpotField cancel{*this, HotSpotId::WelcomeCancel}; // the close button: quit confirmation
 
     void FormCreate();
     void NextClick();

@@ -4,6 +4,7 @@
 
 #include "engine/InstallState.h"
 #include "ui/SkinnedForm.h"
+#include "ui/logic/DestinationMode.h"
 
 namespace vorkal::ui {
 
@@ -15,18 +16,18 @@ class TForm3 : public SkinnedForm, public InstallProgress {
     TForm3() : SkinnedForm(ScreenId::Destination, L"VorkalindexDestination") {}
     void Create();
 
-    PictureControl* ImageToz = nullptr;
-    PictureControl* Image1 = nullptr;
-    HotSpotField cancel{*this, HotSpotId::DestinationCancel};
-    HotSpotField Next{*this, HotSpotId::DestinationNext};
-    LabelControl* path = nullptr;
-    HotSpotField change{*this, HotSpotId::DestinationChange};
-    GaugeControl* Gauge1 = nullptr;
-    LabelControl* Group = nullptr;
-    LabelControl* wait = nullptr;
-    HotSpotField OkExit{*this, HotSpotId::DestinationOkExit};
-    LabelControl* FileNameLabel = nullptr;
-    HotSpotField Label1{*this, HotSpotId::DestinationClose};
+    PictureControl* ImageToz = nullptr;                       // the finished picture
+    PictureControl* Image1 = nullptr;                         // the destination picture
+    HotSpotField cancel{*this, HotSpotId::DestinationCancel}; // Previous step: to the welcome
+    HotSpotField Next{*this, HotSpotId::DestinationNext};     // Next step: starts the run
+    LabelControl* path = nullptr;                             // the destination folder
+    HotSpotField change{*this, HotSpotId::DestinationChange}; // "...": the folder chooser
+    GaugeControl* Gauge1 = nullptr;                           // the progress of the copy
+    LabelControl* Group = nullptr;                            // the program group's name
+    LabelControl* wait = nullptr;                             // the please-wait caption
+    HotSpotField OkExit{*this, HotSpotId::DestinationOkExit}; // Finish: ends the program
+    LabelControl* FileNameLabel = nullptr;                    // the file being copied
+    HotSpotField Label1{*this, HotSpotId::DestinationClose};  // the close button: quit dialog
 
     void FormCreate();
     void changeClick();
@@ -49,7 +50,12 @@ class TForm3 : public SkinnedForm, public InstallProgress {
     void FormClose() override;
 
   private:
+    // Shows the mode's controls and hides the others.
+    void SetMode(DestinationMode mode);
     void ShowPendingProgress();
+
+    DestinationMode mode_ = DestinationMode::Destination;
+    uint8_t windowsMajor_ = 0;
 
     int32_t progressMaximum_ = 0;
     int32_t pendingPosition_ = 0;

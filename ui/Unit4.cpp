@@ -1,14 +1,14 @@
 #include "ui/Unit4.h"
 
+#include "assets/resource.h"
+#include "engine/Texts.h"
 #include "ui/Application.h"
+#include "ui/MessageBoxes.h"
+#include "ui/Unit3.h"
 #include "ui/logic/DestinationPath.h"
 #include "ui/logic/DiskFigures.h"
 #include "ui/logic/FolderLabel.h"
 #include "ui/logic/KeyCommands.h"
-#include "ui/MessageBoxes.h"
-#include "engine/Texts.h"
-#include "ui/Unit3.h"
-#include "assets/resource.h"
 
 namespace vorkal::ui {
 

@@ -16,19 +16,19 @@ class TForm4 : public SkinnedForm {
     TForm4() : SkinnedForm(ScreenId::Chooser, L"VorkalindexChooser") {}
     void Create();
 
-    PictureControl* image1 = nullptr;
-    HotSpotField ok{*this, HotSpotId::ChooserOk};
-    HotSpotField cancel{*this, HotSpotId::ChooserCancel};
-    LabelControl* Label2 = nullptr;
-    DriveBox DriveComboBox1;
-    FolderList DirectoryListBox1;
-    LabelControl* Label1 = nullptr;
-    LabelControl* disk_kol = nullptr;
-    LabelControl* Label4 = nullptr;
-    LabelControl* Label7 = nullptr;
-    LabelControl* disk_free = nullptr;
-    LabelControl* Label6 = nullptr;
-    GaugeControl* Gauge1 = nullptr;
+    PictureControl* image1 = nullptr;                     // the chooser picture
+    HotSpotField ok{*this, HotSpotId::ChooserOk};         // Confirm: takes the chosen folder
+    HotSpotField cancel{*this, HotSpotId::ChooserCancel}; // Cancel: leaves the path as it was
+    LabelControl* Label2 = nullptr;                       // the folder list's current folder
+    DriveBox DriveComboBox1;                              // the drive box
+    FolderList DirectoryListBox1;                         // the folder tree list
+    LabelControl* Label1 = nullptr;                       // caption of the drive's total
+    LabelControl* disk_kol = nullptr;                     // the drive's total, in kilobytes
+    LabelControl* Label4 = nullptr;                       // "KB" after the total
+    LabelControl* Label7 = nullptr;                       // caption of the free space
+    LabelControl* disk_free = nullptr;                    // the drive's free kilobytes
+    LabelControl* Label6 = nullptr;                       // "KB" after the free space
+    GaugeControl* Gauge1 = nullptr;                       // the used share of the drive
 
     void DriveComboBox1Change(wchar_t drive);
     void okClick();

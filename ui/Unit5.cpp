@@ -1,9 +1,9 @@
 #include "ui/Unit5.h"
 
+#include "assets/resource.h"
+#include "engine/Texts.h"
 #include "ui/Application.h"
 #include "ui/logic/KeyCommands.h"
-#include "engine/Texts.h"
-#include "assets/resource.h"
 
 namespace vorkal::ui {
 

@@ -11,9 +11,9 @@ class TForm5 : public SkinnedForm {
     TForm5() : SkinnedForm(ScreenId::Quit, L"VorkalindexQuit") {}
     void Create();
 
-    PictureControl* Image1 = nullptr;
-    HotSpotField Ok{*this, HotSpotId::QuitYes};
-    HotSpotField Label1{*this, HotSpotId::QuitNo};
+    PictureControl* Image1 = nullptr;              // the confirmation picture
+    HotSpotField Ok{*this, HotSpotId::QuitYes};    // Yes: ends the program
+    HotSpotField Label1{*this, HotSpotId::QuitNo}; // No: back to the screen that opened it
 
     void OkClick();
     void Label1Click();
