@@ -167,6 +167,17 @@ TEST_F(ShortcutsTest, NoLinkWhereNoFolderIsKnown) {
     EXPECT_EQ(8u, windows.RegValues(RootKey::LocalMachine, kUninstall).size());
 }
 
+// The current user's Explorer key is made when missing, as Explorer's own record would be.
+TEST_F(ShortcutsTest, CreatesTheExplorerKeyWhenMissing) {
+    FakeWindows windows;
+    windows.AddDrive('D', FakeWindows::kGiB, FakeWindows::kGiB);
+    ASSERT_FALSE(windows.RegKeyExists(RootKey::CurrentUser,
+                                      "Software\\Microsoft\\windows\\CurrentVersion\\Explorer"));
+    CreateShortcuts(state, windows);
+    EXPECT_TRUE(windows.RegKeyExists(RootKey::CurrentUser,
+                                     "Software\\Microsoft\\windows\\CurrentVersion\\Explorer"));
+}
+
 TEST_F(ShortcutsTest, UninstallEntryHoldsItsValuesInOrder) {
     CreateShortcuts(state, fake);
 
