@@ -55,12 +55,19 @@ end_run() {
     fi
     wineserver -k 2>/dev/null || true
     unmount_all
-    rm -f "$WINEPREFIX/dosdevices/x:" "$WINEPREFIX/dosdevices/y:"
+    rm -f "$WINEPREFIX/dosdevices/x:" "$WINEPREFIX/dosdevices/y:" "$WINEPREFIX/dosdevices/w:"
 }
 trap end_run EXIT
 trap 'exit 130' INT TERM
 wineboot -i >/dev/null 2>&1
 wineserver -w   # the prefix is complete once its first server has ended
+# W:, a folder that Wine is told is a CD-ROM drive: its file system keeps no access lists
+# (AccessListTest). Drives are read when Wine's services start, so it is set before they do.
+mkdir -p "$drives/no-acls"
+ln -s "$drives/no-acls" "$WINEPREFIX/dosdevices/w:"
+wine reg add 'HKLM\Software\Wine\Drives' /v w: /d cdrom /f >/dev/null 2>&1
+wineserver -w
+export VORKAL_NO_ACL_DRIVE=W:
 wineserver -p   # then one server stays up between the test programs
 # Wine's own service processes start with the first program and outlive it. Started here, away
 # from ctest's pipes, so that no test program's output stays open after it ends.
