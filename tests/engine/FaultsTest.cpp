@@ -263,13 +263,13 @@ INSTANTIATE_TEST_SUITE_P(
                   3, nullptr},
         // The medium's listing breaks off, so the run cannot know the whole product: it
         // names the folder before writing anything.
-        CopyFault{"MediumListingBrokenOff", "C:\\Vorkalindex",
-                  [](FakeWindows& w, RecordingProgress&) {
-                      w.FailListing("D:\\CAB\\docs", 3, kErrorNotReady);
-                  },
-                  InstallError(ErrorKind::CannotList, "D:\\CAB\\docs\\", "The device is not ready.")
-                      .what(),
-                  0, [](FakeWindows& w) { w.FailListing("D:\\CAB\\docs", 0, 0); }},
+        CopyFault{
+            "MediumListingBrokenOff", "C:\\Vorkalindex",
+            [](FakeWindows& w, RecordingProgress&) {
+                w.FailListing("D:\\CAB\\docs", 3, kErrorNotReady);
+            },
+            InstallError(ErrorKind::CannotList, "D:\\CAB\\docs", "The device is not ready.").what(),
+            0, [](FakeWindows& w) { w.FailListing("D:\\CAB\\docs", 0, 0); }},
         CopyFault{"SourceSizeUnreadable", "C:\\Vorkalindex",
                   [](FakeWindows& w, RecordingProgress&) {
                       w.FailSizeQuery("D:\\CAB\\z.bin", kErrorNotReady);
