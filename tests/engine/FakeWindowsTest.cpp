@@ -386,6 +386,8 @@ TEST(FakeWindowsTest, VerbatimPathsReachNamesOrdinaryPathsCannot) {
     EXPECT_EQ(device->Write("x", 1), 1u);
     EXPECT_EQ(windows.FileContent("\\\\?\\C:\\d\\con"), "file");
     EXPECT_FALSE(windows.FileExists("\\\\?\\C:\\d\\.\\con"));
+    EXPECT_EQ(windows.FullPath("\\\\?\\C:\\d\\notes."), "\\\\?\\C:\\d\\notes.");
+    EXPECT_EQ(windows.FullPath("C:\\d\\notes. "), "C:\\d\\notes");
 }
 
 TEST(FakeWindowsTest, AListingCanFailAtOnceOrPartWay) {

@@ -207,9 +207,13 @@ bool FakeWindows::SetCurrentDirectory(const std::string& path) {
     return true;
 }
 
+// As GetFullPathName: a verbatim path is already full and stays as it is.
 std::string FakeWindows::FullPath(const std::string& path) {
     Resolved where;
-    return Resolve(path, where) ? Join(where) + (where.trailingSeparator ? "\\" : "") : path;
+    if (path.compare(0, 4, "\\\\?\\") == 0 || !Resolve(path, where)) {
+        return path;
+    }
+    return Join(where) + (where.trailingSeparator ? "\\" : "");
 }
 
 } // namespace vorkal
