@@ -88,6 +88,18 @@ need() { # need WINDOW_ID DESCRIPTION
     check "$2" true
 }
 
+# Runs COMMAND until it succeeds or SECONDS have passed; succeeds when COMMAND did.
+wait_until() { # wait_until SECONDS COMMAND...
+    local deadline
+    deadline=$(awk -v now="$(date +%s.%N)" -v wait="$1" 'BEGIN { printf "%.3f", now + wait }')
+    shift
+    until "$@"; do
+        awk -v now="$(date +%s.%N)" -v deadline="$deadline" 'BEGIN { exit !(now >= deadline) }' &&
+            return 1
+        sleep 0.1
+    done
+}
+
 setup_pid=""
 start_setup() { # start_setup MEDIUM
     (cd "$1" && exec wine setup.exe) >/dev/null 2>&1 &
@@ -110,13 +122,10 @@ start_at_destination() { # start_at_destination MEDIUM
 # Waits until setup.exe has ended and sets setup_exit to its exit code, or to "running" after
 # the timeout. Runs in the shell that started it, which alone can collect the exit code.
 setup_exit=""
+setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
 wait_setup_exit() { # wait_setup_exit SECONDS
-    local deadline=$((SECONDS + $1))
     setup_exit=running
-    while kill -0 "$setup_pid" 2>/dev/null; do
-        [ $SECONDS -ge $deadline ] && return
-        sleep 0.2
-    done
+    wait_until "$1" setup_ended || return
     setup_exit=0
     wait "$setup_pid" || setup_exit=$?
 }
@@ -124,28 +133,19 @@ wait_setup_exit() { # wait_setup_exit SECONDS
 visible_window() { # visible_window TITLE_REGEX: the window id, empty when none is shown
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }
+window_shown() { [ -n "$(visible_window "$1")" ]; }
+window_hidden() { [ -z "$(visible_window "$1")" ]; }
 
-# Waits for a window to be shown and prints its id; empty after the timeout.
+# Waits for a window to be shown and prints its id; empty after the timeout. A screen just
+# shown takes no click within the double-click time, so the id comes after that.
 wait_window() { # wait_window TITLE_REGEX [SECONDS]
-    local deadline=$((SECONDS + ${2:-20})) id
-    while [ $SECONDS -lt $deadline ]; do
-        id=$(visible_window "$1")
-        if [ -n "$id" ]; then
-            sleep 0.5 # let it paint
-            echo "$id"
-            return
-        fi
-        sleep 0.2
-    done
+    wait_until "${2:-20}" window_shown "$1" || return 0
+    sleep 0.7
+    visible_window "$1"
 }
 
 wait_window_gone() { # wait_window_gone TITLE_REGEX [SECONDS]
-    local deadline=$((SECONDS + ${2:-10}))
-    while [ $SECONDS -lt $deadline ]; do
-        [ -z "$(visible_window "$1")" ] && return 0
-        sleep 0.2
-    done
-    return 1
+    wait_until "${2:-10}" window_hidden "$1"
 }
 
 press() { # press WINDOW KEY...

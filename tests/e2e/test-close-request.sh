@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Close requests of the window system (Alt+F4): on the destination screen the quit
 # confirmation opens and No keeps the screen; on the chooser it is Cancel; on the welcome
-# screen, the main window, the program ends after the confirmation.
+# screen, the main window, No keeps it too and Yes ends the program.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 medium=$1 work=$2 screens=$3
@@ -31,8 +31,15 @@ press "$welcome" alt+F4
 quit=$(wait_window "$TITLE_QUIT")
 need "$quit" "Alt+F4 on the welcome screen opens the quit confirmation"
 click "$quit" "${QUIT_NO[@]}"
+check "No closes the confirmation" wait_window_gone "$TITLE_QUIT"
+sleep 1
+check "after No the welcome screen stays" test -n "$(visible_window "$TITLE_WELCOME")"
+check "and the program runs on" test -z "$(setup_ended && echo ended)"
+press "$welcome" alt+F4
+quit=$(wait_window "$TITLE_QUIT")
+need "$quit" "Alt+F4 opens the quit confirmation again"
+click "$quit" "${QUIT_YES[@]}"
 wait_setup_exit 20
-check "after No the main window closes: the program ends with exit code 0" \
-    test "$setup_exit" = 0
+check "Yes ends the program with exit code 0" test "$setup_exit" = 0
 check "nothing is installed" test ! -e "$(drive_c)/Vorkalindex"
 finish

@@ -21,12 +21,9 @@ error_box() {
 new_prefix "$work"
 wine reg add "$UNINSTALL_KEY" /v MainProgram /t REG_DWORD /d 1 /f >/dev/null 2>&1
 start_setup "$medium"
-box=""
-for _ in $(seq 100); do
-    box=$(error_box)
-    [ -n "$box" ] && break
-    sleep 0.2
-done
+box_shown() { [ -n "$(error_box)" ]; }
+wait_until 20 box_shown
+box=$(error_box)
 need "$box" "the error box is shown"
 sleep 0.5
 shot "$screens/01-error-box.png"

@@ -48,10 +48,8 @@ check "no error box" test -z "$(visible_window "$TITLE_ERROR_BOX")"
 shot "$screens/05-new-destination.png"
 
 press "$destination" Return
-for _ in $(seq 100); do
-    [ -n "$(product_links)" ] && [ -n "$(uninstall_value MainProgram)" ] && break
-    sleep 0.3
-done
+installed() { [ -n "$(product_links)" ] && [ -n "$(uninstall_value MainProgram)" ]; }
+wait_until 30 installed
 sleep 1
 check "the product is installed in C:\\users\\Vorkalindex" \
     test -s "$(drive_c)/users/Vorkalindex/Vorkalindex.EXE"

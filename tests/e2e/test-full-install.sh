@@ -19,10 +19,8 @@ shot "$screens/02-destination.png"
 press "$destination" Return
 
 installed="$(drive_c)/Vorkalindex"
-for _ in $(seq 100); do
-    [ "$(product_links | wc -l)" -ge 2 ] && break
-    sleep 0.3
-done
+both_links() { [ "$(product_links | wc -l)" -ge 2 ]; }
+wait_until 30 both_links
 sleep 1
 shot "$screens/03-finished.png"
 check "the destination screen stays shown, finished" test -n "$(visible_window "$TITLE_DESTINATION")"

@@ -36,10 +36,8 @@ destination=$(wait_window "$TITLE_DESTINATION")
 need "$destination" "Enter moves to the destination screen"
 press "$destination" Return
 installed="$(drive_c)/Vorkalindex"
-for _ in $(seq 100); do
-    [ -n "$(uninstall_value MainProgram)" ] && break
-    sleep 0.3
-done
+registered() { [ -n "$(uninstall_value MainProgram)" ]; }
+wait_until 30 registered
 sleep 1
 shot "$screens/02-finished.png"
 press "$destination" Return

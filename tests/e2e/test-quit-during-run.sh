@@ -13,10 +13,8 @@ copied() { find "$(drive_c)/Vorkalindex" -type f 2>/dev/null | wc -l; }
 new_prefix "$work"
 start_at_destination "$medium"
 press "$destination" Return
-for _ in $(seq 50); do
-    [ "$(copied)" -gt 50 ] && break
-    sleep 0.2
-done
+some_copied() { [ "$(copied)" -gt 50 ]; }
+wait_until 10 some_copied
 shot "$screens/01-progress.png"
 press "$destination" Escape
 quit=$(wait_window "$TITLE_QUIT")

@@ -8,10 +8,8 @@ medium=$1 work=$2 screens=$3
 new_prefix "$work"
 start_at_destination "$medium"
 press "$destination" Return
-for _ in $(seq 100); do
-    [ -n "$(uninstall_value MainProgram)" ] && break
-    sleep 0.3
-done
+registered() { [ -n "$(uninstall_value MainProgram)" ]; }
+wait_until 30 registered
 sleep 1
 press "$destination" Return
 wait_setup_exit 20
@@ -32,10 +30,7 @@ check "no screen is shown" test -z "$shown"
 wait_setup_exit 20
 check "the second run ends with exit code 0" test "$setup_exit" = 0
 launched="$(drive_c)/Vorkalindex/launched.txt"
-for _ in $(seq 50); do
-    [ -s "$launched" ] && break
-    sleep 0.2
-done
+wait_until 10 test -s "$launched"
 check "the installed program was started in its folder" \
     test "$(cat "$launched" 2>/dev/null)" = 'C:\Vorkalindex'
 finish
