@@ -1,0 +1,126 @@
+// The running process through Win32Platform: its program's folder, its rights, and starting
+// it again with more, with the relaunch fixture program.
+#include <gtest/gtest.h>
+
+#include "tests/win32/TestSupport.h"
+#include "win32/Utf16.h"
+#include "win32/Win32Platform.h"
+
+namespace vorkal {
+namespace {
+
+using test::ScratchFolder;
+
+// Runs a program with the given command line in the given current folder and waits a minute
+// at most; its exit code, or STILL_ACTIVE when it is still running (it is ended then).
+DWORD RunProgram(const std::wstring& commandLine, const std::string& folder) {
+    std::wstring line = commandLine;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        ToUtf16(folder).c_str(), &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << ToUtf8(commandLine) << ": error " << GetLastError();
+        return STILL_ACTIVE;
+    }
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    else
+        TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
+// The relaunch fixture copied into its own folder below scratch.
+std::string PlaceProgram(const ScratchFolder& scratch, const std::string& folderName) {
+    const std::string folder = scratch / folderName;
+    test::MakeFolder(folder);
+    const std::string program = folder + "\\relaunch.exe";
+    EXPECT_TRUE(CopyFileW(ToUtf16(test::FixturePath("relaunch.exe")).c_str(),
+                          ToUtf16(program).c_str(), FALSE));
+    return program;
+}
+
+constexpr DWORD kRelaunched = 10;
+constexpr DWORD kNotRelaunched = 11;
+
+struct ArgumentsCase {
+    const char* what;
+    const wchar_t* arguments;
+    DWORD exitCode;
+};
+
+void PrintTo(const ArgumentsCase& item, std::ostream* out) {
+    *out << item.what;
+}
+
+class Win32RelaunchedForRights : public ::testing::TestWithParam<ArgumentsCase> {};
+
+// Only the marker itself, as one whole argument, tells a relaunched process.
+TEST_P(Win32RelaunchedForRights, OnlyTheMarkerArgumentCounts) {
+    const ArgumentsCase& item = GetParam();
+    ScratchFolder scratch;
+    const std::string program = PlaceProgram(scratch, "program");
+    EXPECT_EQ(RunProgram(L"\"" + ToUtf16(program) + L"\" " + item.arguments, scratch.Path()),
+              item.exitCode);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Win32RelaunchedForRights,
+    ::testing::Values(
+        ArgumentsCase{"NoArguments", L"", kNotRelaunched},
+        ArgumentsCase{"Marker", L"/relaunched-for-rights", kRelaunched},
+        ArgumentsCase{"QuotedMarker", L"\"/relaunched-for-rights\"", kRelaunched},
+        ArgumentsCase{"MarkerAfterAnother", L"other /relaunched-for-rights", kRelaunched},
+        ArgumentsCase{"LongerArgument", L"/relaunched-for-rights-later", kNotRelaunched},
+        ArgumentsCase{"InsideAnArgument", L"\"x /relaunched-for-rights\"", kNotRelaunched},
+        ArgumentsCase{"OtherCase", L"/RELAUNCHED-FOR-RIGHTS", kNotRelaunched}),
+    [](const ::testing::TestParamInfo<ArgumentsCase>& info) { return info.param.what; });
+
+// The program's folder, whatever the current folder and however its name is spelled: the
+// relaunched fixture records it.
+TEST(Win32ProgramFolder, IsTheFolderOfTheProgramsFileWithoutTrailingBackslash) {
+    ScratchFolder scratch;
+    const std::string program = PlaceProgram(scratch, "برنامه وركاليندكس");
+    test::MakeFolder(scratch / "current");
+    ASSERT_EQ(
+        RunProgram(L"\"" + ToUtf16(program) + L"\" /relaunched-for-rights", scratch / "current"),
+        kRelaunched);
+    EXPECT_EQ(test::ReadBytes(scratch / "current\\relaunched.txt"), scratch / "برنامه وركاليندكس");
+}
+
+// The program starts itself again with the marker, in the folder it is given.
+TEST(Win32RelaunchElevated, StartsTheProgramAgainInTheGivenFolder) {
+    ScratchFolder scratch;
+    const std::string program = PlaceProgram(scratch, "program");
+    test::MakeFolder(scratch / "medium");
+    ASSERT_EQ(RunProgram(L"\"" + ToUtf16(program) + L"\" relaunch \"" +
+                             ToUtf16(scratch / "medium") + L"\"",
+                         scratch.Path()),
+              0u);
+    const std::string record = scratch / "medium\\relaunched.txt";
+    EXPECT_TRUE(test::WaitFor(
+        [&] { return GetFileAttributesW(ToUtf16(record).c_str()) != INVALID_FILE_ATTRIBUTES; },
+        20000))
+        << "the relaunched program left no record in the folder it was given";
+    EXPECT_TRUE(
+        test::WaitFor([&] { return test::ReadBytes(record) == scratch / "program"; }, 5000));
+}
+
+// Wine runs every process with a full administrator token.
+TEST(Win32ProcessElevation, FollowsTheSystemsVersionAndToken) {
+    Win32Platform platform;
+    const Elevation elevation = platform.ProcessElevation();
+    if ((platform.Version() & 0xFF) < 6) {
+        EXPECT_EQ(elevation, Elevation::Unavailable);
+    } else if (test::RunningOnWine()) {
+        EXPECT_EQ(elevation, Elevation::Elevated);
+    } else {
+        EXPECT_NE(elevation, Elevation::Unavailable);
+    }
+}
+
+} // namespace
+} // namespace vorkal
