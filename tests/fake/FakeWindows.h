@@ -133,10 +133,11 @@ class FakeWindows : public Platform {
     void FailReadsAfter(const std::string& path, int64_t bytes); // reads past that offset fail
     void VanishAfterRead(char drive, int64_t bytes);             // the medium goes away after that
     void RemoveMedium(char drive); // from now on the drive is not ready
-    // Listing the folder gives that many entries ("." and ".." counted), then the error.
+    // Listing the folder gives that many entries ("." and ".." counted), then the error; an
+    // error of 0 lifts it.
     void FailListing(const std::string& folder, size_t afterEntries, uint32_t error);
     void FailSizeQuery(const std::string& path, uint32_t error); // the open file's size query
-    void FailProtect(const std::string& path, uint32_t error);
+    void FailProtect(const std::string& path, uint32_t error);   // ProtectFolder gives the error
 
     // ---- Inspection ----
     bool Exists(const std::string& path);
