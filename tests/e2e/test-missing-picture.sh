@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# A screen whose picture cannot be shown would be invisible yet answer keys. A setup.exe whose
+# destination picture is damaged, and one that cannot load GDI+, each say so in a message box
+# and end with exit code 0 before anything is installed.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+medium=$1 work=$2 screens=$3
+here=$(cd "$(dirname "$0")" && pwd)
+readonly TITLE_MESSAGE_ERROR='^Error$'
+
+# The medium with a setup.exe whose copy of the destination picture has its image data spoilt.
+damaged="$work/damaged-medium"
+rm -rf "$damaged"
+mkdir -p "$work"
+cp -r "$medium" "$damaged"
+python3 - "$damaged/setup.exe" "$here/../../assets/destination.gif" <<'PY'
+import sys
+program, picture = sys.argv[1], sys.argv[2]
+data = bytearray(open(program, "rb").read())
+gif = open(picture, "rb").read()
+at = data.find(gif)
+if at < 0 or data.find(gif, at + 1) >= 0:
+    sys.exit("the picture is not in setup.exe exactly once")
+data[at:at + 13] = b"\xff" * 13  # signature and screen descriptor
+open(program, "wb").write(data)
+PY
+
+box_then_end() { # box_then_end WHAT SHOT TITLE_OF_THE_SCREEN_WITHOUT_PICTURE
+    box=$(wait_window "$TITLE_MESSAGE_ERROR")
+    need "$box" "$1: the message box is shown"
+    shot "$screens/$2"
+    check "$1: the screen without its picture is not shown" test -z "$(visible_window "$3")"
+    press "$box" Return
+    wait_setup_exit 20
+    check "$1: the program ends with exit code 0" test "$setup_exit" = 0
+    check "$1: nothing is installed" test ! -e "$(drive_c)/Vorkalindex"
+}
+
+new_prefix "$work"
+start_setup "$damaged"
+welcome=$(wait_window "$TITLE_WELCOME")
+need "$welcome" "the welcome screen, whose picture is whole, is shown"
+press "$welcome" Return
+box_then_end "damaged destination picture" 01-damaged-picture.png "$TITLE_DESTINATION"
+
+WINEDLLOVERRIDES=gdiplus=d start_setup "$medium"
+box_then_end "no GDI+" 02-no-gdiplus.png "$TITLE_WELCOME"
+finish
