@@ -86,30 +86,52 @@ TEST(FakeWindowsTest, SearchOrderIsSelectable) {
     EXPECT_EQ(Names(windows, "C:\\s\\*.*"), (std::vector<std::string>{".", "..", "a", "C", "b"}));
 }
 
-TEST(FakeWindowsTest, OpenFailsWithTheSystemsErrorCodes) {
+struct OpenCase {
+    const char* name;
+    const char* path;
+    FileAccess access;
+    uint32_t error;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OpenFailureTest : public ::testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenFailureTest, GivesTheSystemsErrorCode) {
+    const OpenCase& c = GetParam();
     FakeWindows windows;
     windows.AddFile("C:\\d\\held.txt", "x");
     windows.HoldOpen("C:\\d\\held.txt");
+    windows.AddDrive('E', FakeWindows::kGiB, FakeWindows::kGiB);
+    windows.RemoveMedium('E');
+    uint32_t error = 0;
+    EXPECT_EQ(windows.OpenFile(c.path, c.access, error), nullptr);
+    EXPECT_EQ(error, c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FakeWindowsTest, OpenFailureTest,
+    ::testing::Values(
+        OpenCase{"MissingFile", "C:\\d\\missing.txt", FileAccess::ReadExclusive,
+                 kErrorFileNotFound},
+        OpenCase{"MissingFolder", "C:\\nowhere\\a.txt", FileAccess::ReadExclusive,
+                 kErrorPathNotFound},
+        OpenCase{"CreateInAMissingFolder", "C:\\nowhere\\a.txt", FileAccess::CreateNew,
+                 kErrorPathNotFound},
+        OpenCase{"AFolder", "C:\\d", FileAccess::ReadExclusive, kErrorAccessDenied},
+        OpenCase{"HeldFile", "C:\\d\\held.txt", FileAccess::ReadExclusive, kErrorSharingViolation},
+        OpenCase{"NoSuchDrive", "Q:\\a.txt", FileAccess::ReadExclusive, kErrorPathNotFound},
+        OpenCase{"DriveNotReady", "E:\\a.txt", FileAccess::CreateNew, kErrorNotReady},
+        OpenCase{"BadCharacter", "C:\\d\\a?.txt", FileAccess::CreateNew, kErrorInvalidName}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
+
+TEST(FakeWindowsTest, RunningOrReadOnlyFilesAreNotDeletedOrReplaced) {
+    FakeWindows windows;
     windows.AddFile("C:\\d\\ro.txt", "x", kAttrReadOnly);
     windows.AddFile("C:\\d\\running.exe", "x");
     windows.SetInUse("C:\\d\\running.exe");
-    struct Case {
-        const char* path;
-        FileAccess access;
-        uint32_t error;
-    } cases[] = {
-        {"C:\\d\\missing.txt", FileAccess::ReadExclusive, kErrorFileNotFound},
-        {"C:\\nowhere\\a.txt", FileAccess::ReadExclusive, kErrorPathNotFound},
-        {"C:\\nowhere\\a.txt", FileAccess::CreateNew, kErrorPathNotFound},
-        {"C:\\d", FileAccess::ReadExclusive, kErrorAccessDenied},
-        {"C:\\d\\held.txt", FileAccess::ReadExclusive, kErrorSharingViolation},
-        {"Q:\\a.txt", FileAccess::ReadExclusive, kErrorPathNotFound},
-    };
-    for (const Case& c : cases) {
-        uint32_t error = 0;
-        EXPECT_EQ(windows.OpenFile(c.path, c.access, error), nullptr) << c.path;
-        EXPECT_EQ(error, c.error) << c.path;
-    }
     EXPECT_FALSE(windows.DeleteFile("C:\\d\\running.exe"));
     EXPECT_FALSE(windows.DeleteFile("C:\\d\\ro.txt"));
     EXPECT_EQ(windows.MoveFile("C:\\d\\ro.txt", "C:\\d\\running.exe", true), kErrorAccessDenied);
@@ -335,6 +357,7 @@ TEST_P(DeviceNameTest, NamesADeviceAnywhere) {
     FakeWindows windows;
     windows.AddFolder("C:\\d");
     const std::string path = GetParam();
+    const std::vector<std::string> before = windows.Tree("C:\\");
     EXPECT_TRUE(windows.FileExists(path));
     EXPECT_FALSE(windows.DirectoryExists(path));
     EXPECT_FALSE(windows.CreateDirectory(path));
@@ -343,7 +366,7 @@ TEST_P(DeviceNameTest, NamesADeviceAnywhere) {
     ASSERT_TRUE(device);
     EXPECT_EQ(device->Write("abcdef", 6), 6u);
     device.reset();
-    EXPECT_TRUE(windows.Tree("C:\\").size() == 4u) << "nothing stored"; // WINDOWS, 2 below, d
+    EXPECT_EQ(windows.Tree("C:\\"), before); // nothing stored
     EXPECT_EQ(windows.Tree("C:\\d"), std::vector<std::string>{});
     EXPECT_EQ(windows.Free('C'), 5 * FakeWindows::kGiB);
 }
