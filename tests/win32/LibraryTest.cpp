@@ -74,5 +74,34 @@ TEST_F(Win32Library, MissingOrInvalidLibraryDoesNotLoad) {
     EXPECT_EQ(platform_.LoadLibrary(scratch_ / "NotALibrary.dll"), 0u);
 }
 
+// What a library imports is looked for in its own folder.
+TEST_F(Win32Library, DependenciesComeFromTheLibrarysOwnFolder) {
+    test::MakeFolder(scratch_ / "component");
+    const std::string path = Place("vorkaldependent.dll", "component\\vorkaldependent.dll");
+    Place("dependency\\vorkaldependency.dll", "component\\vorkaldependency.dll");
+    const LibraryHandle library = platform_.LoadLibrary(path);
+    EXPECT_NE(library, 0u);
+    if (library != 0)
+        platform_.FreeLibrary(library);
+}
+
+// ... and never in the current folder, which may be anyone's medium, where the system can be
+// told so.
+TEST_F(Win32Library, DependenciesAreNotTakenFromTheCurrentFolder) {
+    if (GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "SetDefaultDllDirectories") == nullptr)
+        GTEST_SKIP() << "the system cannot be told to leave the current folder out of the search";
+    test::MakeFolder(scratch_ / "component");
+    test::MakeFolder(scratch_ / "medium");
+    const std::string path = Place("vorkaldependent.dll", "component\\vorkaldependent.dll");
+    Place("dependency\\vorkaldependency.dll", "medium\\vorkaldependency.dll");
+    const std::string previous = platform_.CurrentDirectory();
+    ASSERT_TRUE(platform_.SetCurrentDirectory(scratch_ / "medium"));
+    const LibraryHandle library = platform_.LoadLibrary(path);
+    ASSERT_TRUE(platform_.SetCurrentDirectory(previous));
+    EXPECT_EQ(library, 0u) << "the dependency was taken from the current folder";
+    if (library != 0)
+        platform_.FreeLibrary(library);
+}
+
 } // namespace
 } // namespace vorkal
