@@ -1,0 +1,128 @@
+#include "ui/logic/AccessibleNames.h"
+
+#include <set>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace vorkal::ui {
+namespace {
+
+bool AllVisible(HotSpotId) {
+    return true;
+}
+
+bool NoneVisible(HotSpotId) {
+    return false;
+}
+
+struct NameCase {
+    const char* name;
+    HotSpotId id;
+    const char* expected;
+};
+
+class HotSpotNameTest : public testing::TestWithParam<NameCase> {};
+
+// The labels drawn on the buttons under the hot-spots.
+TEST_P(HotSpotNameTest, IsTheDrawnButtonsLabel) {
+    EXPECT_EQ(std::string(HotSpotName(GetParam().id)), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, HotSpotNameTest,
+    testing::Values(NameCase{"WelcomeNext", HotSpotId::WelcomeNext, "مرحله بعد"},
+                    NameCase{"WelcomeClose", HotSpotId::WelcomeCancel, "بستن"},
+                    NameCase{"DestinationPrevious", HotSpotId::DestinationCancel, "مرحله قبل"},
+                    NameCase{"DestinationNext", HotSpotId::DestinationNext, "مرحله بعد"},
+                    NameCase{"DestinationChange", HotSpotId::DestinationChange, "تغییر مسیر نصب"},
+                    NameCase{"DestinationFinish", HotSpotId::DestinationOkExit, "پایان"},
+                    NameCase{"DestinationClose", HotSpotId::DestinationClose, "بستن"},
+                    NameCase{"ChooserConfirm", HotSpotId::ChooserOk, "تأیید"},
+                    NameCase{"ChooserCancel", HotSpotId::ChooserCancel, "انصراف"},
+                    NameCase{"QuitYes", HotSpotId::QuitYes, "بله"},
+                    NameCase{"QuitNo", HotSpotId::QuitNo, "خیر"}),
+    [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// A reader tells the buttons of one screen apart by their names alone.
+TEST(HotSpotNameTest, ButtonsOfAScreenThatCanShowTogetherHaveDistinctNames) {
+    for (ScreenId screen :
+         {ScreenId::Welcome, ScreenId::Destination, ScreenId::Chooser, ScreenId::Quit}) {
+        std::set<std::string> names;
+        for (const HotSpot& spot : HotSpotsOf(screen)) {
+            // Next and Finish lie on the same place and are never shown together.
+            if (spot.id != HotSpotId::DestinationOkExit) {
+                EXPECT_TRUE(names.insert(HotSpotName(spot.id)).second) << HotSpotName(spot.id);
+            }
+        }
+    }
+}
+
+TEST(ScreenNameTest, TheQuitConfirmationAsksItsQuestion) {
+    EXPECT_EQ(ScreenName(ScreenId::Quit, AllVisible),
+              "آیا می‌خواهید از برنامه نصب خارج شوید؟");
+}
+
+TEST(ScreenNameTest, TheDestinationScreenIsNamedAfterItsStateByItsFinishButton) {
+    EXPECT_EQ(ScreenName(ScreenId::Destination, NoneVisible), "مسیر نصب برنامه");
+    EXPECT_EQ(ScreenName(ScreenId::Destination,
+                         [](HotSpotId id) { return id == HotSpotId::DestinationOkExit; }),
+              "نصب ورکالیندکس به پایان رسید");
+    EXPECT_NE(ScreenDescription(ScreenId::Destination, NoneVisible),
+              ScreenDescription(ScreenId::Destination, AllVisible));
+}
+
+TEST(ScreenNameTest, EveryScreenHasANameAndADescription) {
+    for (ScreenId screen :
+         {ScreenId::Welcome, ScreenId::Destination, ScreenId::Chooser, ScreenId::Quit}) {
+        EXPECT_FALSE(ScreenName(screen, NoneVisible).empty());
+        EXPECT_FALSE(ScreenDescription(screen, NoneVisible).empty());
+    }
+}
+
+AccessiblePart Part(const char* name, int left, int top) {
+    return {AccessibleRole::StaticText, name, "", {left, top, 10, 10}, true, std::nullopt};
+}
+
+struct OrderCase {
+    const char* name;
+    std::vector<AccessiblePart> parts;
+    std::vector<std::string> expected;
+};
+
+class InReadingOrderTest : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(InReadingOrderTest, ReadsRowsDownAndEachRowFromTheRight) {
+    std::vector<std::string> names;
+    for (const AccessiblePart& part : InReadingOrder(GetParam().parts)) {
+        names.push_back(part.name);
+    }
+    EXPECT_EQ(names, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, InReadingOrderTest,
+    testing::Values(
+        // The quit confirmation: Yes right of No on one row.
+        OrderCase{"YesBeforeNo", {Part("No", 141, 318), Part("Yes", 258, 318)}, {"Yes", "No"}},
+        // The destination path lies three pixels below the top of its "..." button at its left.
+        OrderCase{"PathBeforeItsButton",
+                  {Part("change", 55, 219), Part("path", 90, 222), Part("close", 48, 75)},
+                  {"close", "path", "change"}},
+        // Rows further apart than the tolerance are read top first, wherever they lie.
+        OrderCase{
+            "RowsTopFirst",
+            {Part("lower left", 10, 60), Part("upper right", 300, 40), Part("upper left", 10, 45)},
+            {"upper right", "upper left", "lower left"}},
+        OrderCase{"NineteenPixelsApartAreTwoRows",
+                  {Part("second", 300, 356), Part("first", 100, 337)},
+                  {"first", "second"}},
+        // Next and Finish lie on the same place: their order stays as given.
+        OrderCase{"SamePlaceKeepsOrder",
+                  {Part("Next", 256, 450), Part("Finish", 256, 450)},
+                  {"Next", "Finish"}},
+        OrderCase{"Empty", {}, {}}),
+    [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace vorkal::ui

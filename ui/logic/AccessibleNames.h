@@ -1,0 +1,46 @@
+// What a screen reader learns of a screen: the screen's name and description, the name of each
+// hot-spot (the label of the button drawn under it), the role of every part, and the order in
+// which a reader walks the parts. The words are those the pictures show, in Persian.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/logic/HotSpots.h"
+
+namespace vorkal::ui {
+
+enum class AccessibleRole { PushButton, StaticText, ProgressBar };
+
+// One part of a screen as a reader sees it.
+struct AccessiblePart {
+    AccessibleRole role;
+    std::string name;
+    std::string value; // a progress bar's percentage
+    Rect bounds;       // in the screen's client coordinates
+    bool visible;
+    std::optional<HotSpotId> hotSpot; // the push button's hot-spot
+};
+
+// The label of the drawn button the hot-spot lies on; the close button and the "..." button,
+// which carry no words, are named after what they do.
+const char* HotSpotName(HotSpotId id);
+
+// The screen's name, the first thing a reader says when the screen is shown. The quit
+// confirmation asks its question, since its caption is a single space; the destination screen
+// is named after its finished state once its Finish button is there.
+std::string ScreenName(ScreenId screen, const std::function<bool(HotSpotId)>& isVisible);
+
+// The words the screen's picture shows besides its buttons, read after the name.
+std::string ScreenDescription(ScreenId screen, const std::function<bool(HotSpotId)>& isVisible);
+
+// What a progress bar of the screen measures.
+const char* ProgressName(ScreenId screen);
+
+// The parts in the order a reader walks them: rows from top to bottom, and in each row from
+// right to left, as Persian is read. Parts whose tops lie within a few pixels share a row.
+std::vector<AccessiblePart> InReadingOrder(std::vector<AccessiblePart> parts);
+
+} // namespace vorkal::ui
