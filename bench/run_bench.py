@@ -7,7 +7,10 @@
 
 printing the medians and the ratio ours/xcopy, and the peak memory of a run over 100,000 files.
 
-    bench/run_bench.py [--build build/win64] [--rounds 5]
+    bench/run_bench.py [--build build/win64] [--rounds 5] [--baseline OTHER_BUILD]
+
+With --baseline, the install_bench.exe of another build (an earlier version, say) is timed in
+the same rounds, so a change is judged against its predecessor under the same load.
 
 Both sides are timed as whole Wine processes from the same warm prefix, so each figure includes
 the same process start-up; the destination is removed before every run.
@@ -61,17 +64,22 @@ def make_medium(folder, *args):
                        + list(args), check=True)
 
 
-def compare(wine, bench, medium, rounds):
+def compare(wine, bench, medium, rounds, baseline=None):
+    """Medians of ours, xcopy's and the baseline's times (None without one), alternating."""
     dest = os.path.join(wine.drive_c, "bench-dest")
-    ours, theirs = [], []
+    ours, theirs, base = [], [], []
     for _ in range(rounds):
         shutil.rmtree(dest, ignore_errors=True)
         ours.append(wine.run([bench, windows_path(medium), "C:\\bench-dest"])[0])
         shutil.rmtree(dest, ignore_errors=True)
         theirs.append(wine.run(["xcopy", "/E", "/I", "/Q",
                                 windows_path(os.path.join(medium, "CAB")), "C:\\bench-dest"])[0])
+        if baseline:
+            shutil.rmtree(dest, ignore_errors=True)
+            base.append(wine.run([baseline, windows_path(medium), "C:\\bench-dest"])[0])
     shutil.rmtree(dest, ignore_errors=True)
-    return statistics.median(ours), statistics.median(theirs)
+    return (statistics.median(ours), statistics.median(theirs),
+            statistics.median(base) if base else None)
 
 
 def main():
@@ -80,9 +88,11 @@ def main():
     p.add_argument("--build", default=os.path.join(ROOT, "build", "win64"))
     p.add_argument("--rounds", type=int, default=5)
     p.add_argument("--work", default=os.path.join(ROOT, "build", "bench"))
+    p.add_argument("--baseline", help="another build whose install_bench.exe is timed too")
     args = p.parse_args()
 
     bench = os.path.join(args.build, "install_bench.exe")
+    baseline = os.path.join(args.baseline, "install_bench.exe") if args.baseline else None
     os.makedirs(args.work, exist_ok=True)
     small = os.path.join(args.work, "medium-10k")
     big = os.path.join(args.work, "medium-512m")
@@ -93,10 +103,12 @@ def main():
 
     wine = Wine(os.path.join(args.work, "prefix"))
     try:
-        print("%-32s %10s %10s %8s" % ("medium", "ours s", "xcopy s", "ratio"))
+        print("%-32s %10s %10s %8s" % ("medium", "ours s", "xcopy s", "ratio"), end="")
+        print("%12s %8s" % ("baseline s", "ratio") if baseline else "")
         for name, medium in (("10,000 files of 4 KiB", small), ("one file of 512 MiB", big)):
-            ours, theirs = compare(wine, bench, medium, args.rounds)
-            print("%-32s %10.3f %10.3f %8.2f" % (name, ours, theirs, ours / theirs))
+            ours, theirs, base = compare(wine, bench, medium, args.rounds, baseline)
+            print("%-32s %10.3f %10.3f %8.2f" % (name, ours, theirs, ours / theirs), end="")
+            print("%12.3f %8.2f" % (base, base / theirs) if baseline else "")
         dest = os.path.join(wine.drive_c, "bench-dest")
         shutil.rmtree(dest, ignore_errors=True)
         elapsed, out = wine.run([bench, windows_path(huge), "C:\\bench-dest"])
