@@ -101,16 +101,18 @@ TEST_F(Win32Medium, SourceHeldOpenCannotBeOpened) {
     EXPECT_FALSE(platform_.FileExists(scratch_ / "copy.txt"));
 }
 
-TEST_F(Win32Medium, ProtectedDestinationCannotBeCreated) {
+// The copy is only ever written into a new file: whatever already has the destination's name
+// is refused with the system's text and left as it was.
+TEST_F(Win32Medium, ExistingDestinationIsNeverOpened) {
     struct DestinationCase {
         const char* name;
         DWORD attributes; // 0: a folder of that name
-        bool wineGap;     // Wine lets CREATE_ALWAYS through, see Win32OpenFile
     };
     const DestinationCase cases[] = {
-        {"a folder", 0, false},
-        {"read-only", FILE_ATTRIBUTE_READONLY, test::RunningOnWineAsRoot()},
-        {"hidden", FILE_ATTRIBUTE_HIDDEN, test::RunningOnWine()},
+        {"a folder", 0},
+        {"plain", FILE_ATTRIBUTE_NORMAL},
+        {"read-only", FILE_ATTRIBUTE_READONLY},
+        {"hidden", FILE_ATTRIBUTE_HIDDEN},
     };
     AddFile("CAB\\a.txt", "new content");
     for (const DestinationCase& item : cases) {
@@ -123,11 +125,13 @@ TEST_F(Win32Medium, ProtectedDestinationCannotBeCreated) {
         }
         const std::string text =
             ErrorText([&] { CopyFileStream(platform_, "CAB\\a.txt", destination); });
-        test::ExpectUnlessWineGap(text == "Cannot create file \"" + destination + "\". " +
-                                              SystemText(ERROR_ACCESS_DENIED),
-                                  item.wineGap,
-                                  std::string("copy refused by a destination that is ") +
-                                      item.name + ": \"" + text + "\"");
+        EXPECT_EQ(text,
+                  "Cannot create file \"" + destination + "\". " + SystemText(ERROR_FILE_EXISTS))
+            << item.name;
+        if (item.attributes != 0) {
+            test::SetAttributes(destination, FILE_ATTRIBUTE_NORMAL);
+            EXPECT_EQ(test::ReadBytes(destination), "old") << item.name;
+        }
     }
 }
 

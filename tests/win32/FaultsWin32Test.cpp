@@ -20,6 +20,7 @@
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
+#include "engine/PlaceFile.h"
 #include "engine/RunInstall.h"
 #include "engine/Texts.h"
 #include "tests/engine/FaultProduct.h"
@@ -80,6 +81,15 @@ std::string FaultDrive(const std::string& variable, std::string& why) {
 
 bool Exists(const std::string& path) {
     return GetFileAttributesW(FileSystemPath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// The file's size as its folder lists it; -1 when it is not there.
+int64_t SizeOf(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(FileSystemPath(path).c_str(), GetFileExInfoStandard, &data))
+        return -1;
+    return static_cast<int64_t>((static_cast<uint64_t>(data.nFileSizeHigh) << 32) |
+                                data.nFileSizeLow);
 }
 
 // The names of the entries a search pattern finds.
@@ -230,6 +240,13 @@ class Child {
 
     bool Ended() const {
         return !started_ || WaitForSingleObject(info_.hProcess, 0) == WAIT_OBJECT_0;
+    }
+    // Ends the program at once, as a crash or the task manager ends it, and waits for its end.
+    void Kill() {
+        if (Ended())
+            return;
+        TerminateProcess(info_.hProcess, 99);
+        WaitForSingleObject(info_.hProcess, 60000);
     }
     // The exit code, or STILL_ACTIVE when the program has not ended within a minute.
     DWORD Wait() {
@@ -695,7 +712,7 @@ TEST_F(Win32Faults, LockedSystemFilesKeepTheirVersionAndTheRunCompletes) {
 
     EXPECT_EQ(Run(destination), kFinished);
 
-    EXPECT_EQ(Matching(systemFolder_ + "~vks*.tmp"), Names{});
+    EXPECT_EQ(Matching(TemporaryNameOf(systemFolder_ + "*")), Names{});
     ExpectComplete(destination, ProductContent);
     // A file held without sharing can be read only once it is let go.
     holders.clear();
@@ -793,6 +810,101 @@ TEST_F(Win32Faults, QuitDuringTheCopyLeavesEveryCopiedFileWhole) {
         ExpectWholeBefore(destination, due, due.back(), ProductContent);
     }
     ExpectNothingRegistered();
+}
+
+// The process killed while a large file is being copied, as a crash or the task manager ends
+// it: that file is only ever under its temporary name, never under its own, and every product
+// file there is whole. A later run removes the temporary file and installs the whole product.
+TEST_F(Win32Faults, KilledDuringACopyLeavesNoFileUnderItsNameAndALaterRunCompletes) {
+    WriteMedium(medium_);
+    // Large enough that its copy lasts long after it is first seen; sparse where the file
+    // system allows it, so writing it costs no time.
+    const int64_t hugeSize = int64_t{512} << 20;
+    const std::string huge = medium_ + "\\CAB\\huge.bin";
+    {
+        const HANDLE file = CreateFileW(FileSystemPath(huge).c_str(), GENERIC_WRITE, 0, nullptr,
+                                        CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(file, INVALID_HANDLE_VALUE);
+        LARGE_INTEGER size;
+        size.QuadPart = hugeSize;
+        EXPECT_TRUE(SetFilePointerEx(file, size, nullptr, FILE_BEGIN));
+        EXPECT_TRUE(SetEndOfFile(file));
+        CloseHandle(file);
+    }
+    const std::string destination = scratch_ / "Vorkalindex";
+    const std::string target = destination + "\\huge.bin";
+    const std::string temporary = TemporaryNameOf(target);
+
+    bool killedWhileCopying = false;
+    {
+        Child run("installrun.exe", {medium_, destination, scratch_ / "record.txt"});
+        killedWhileCopying =
+            test::WaitFor([&] { return SizeOf(temporary) > 0 || run.Ended(); }, 120000) &&
+            !run.Ended();
+        run.Kill();
+    }
+    ASSERT_TRUE(killedWhileCopying) << "the run was not seen copying huge.bin";
+
+    EXPECT_FALSE(Exists(target)) << "a file under the product's name";
+    EXPECT_GT(SizeOf(temporary), 0);
+    EXPECT_LT(SizeOf(temporary), hugeSize);
+    for (const std::string& file : ProductFiles()) {
+        if (Exists(destination + "\\" + file)) {
+            EXPECT_TRUE(Whole(destination + "\\" + file, ProductContent(file)));
+        }
+    }
+    EXPECT_EQ(Matching(TemporaryNameOf(destination + "\\*")), Names{"huge.bin.~vk"});
+    EXPECT_EQ(Matching(TemporaryNameOf(destination + "\\docs\\*")), Names{});
+    ExpectNothingRegistered();
+
+    StartIn(medium_);
+    EXPECT_EQ(Run(destination), kFinished);
+    EXPECT_FALSE(Exists(temporary));
+    EXPECT_EQ(SizeOf(target), hugeSize);
+    for (const std::string& file : ProductFiles())
+        EXPECT_TRUE(Whole(destination + "\\" + file, ProductContent(file)));
+}
+
+struct SharedLibraryCase {
+    const char* what;
+    const char* medium;    // fixture library on the medium
+    const char* installed; // fixture library in the system folder before; null: none
+    const char* after;     // fixture library in the system folder after the run
+};
+
+// A library of the system folder shared with other programs is never put back to an older
+// version; a newer one, one without a version and a missing one are replaced by the medium's,
+// and no temporary copy is left beside them. Versions are 1.2.3.4 (versioned1) and 2.0.0.1
+// (versioned2).
+TEST_F(Win32Faults, OlderSharedLibraryOfTheMediumNeverReplacesANewerOne) {
+    const std::string name = "VorkalindexShared.dll";
+    if (Exists(systemFolder_ + name))
+        GTEST_SKIP() << name << " is left in the system folder";
+    systemFiles_.push_back(name);
+    const SharedLibraryCase cases[] = {
+        {"OlderOnTheMedium", "versioned1.dll", "versioned2.dll", "versioned2.dll"},
+        {"NewerOnTheMedium", "versioned2.dll", "versioned1.dll", "versioned2.dll"},
+        {"NoneInstalled", "versioned1.dll", nullptr, "versioned1.dll"},
+        {"InstalledWithoutVersion", "versioned1.dll", "noentrypoint.dll", "versioned1.dll"},
+    };
+    WriteMedium(medium_);
+    test::MakeFolder(medium_ + "\\System");
+    for (const SharedLibraryCase& item : cases) {
+        SCOPED_TRACE(item.what);
+        ASSERT_TRUE(CopyFileW(ToUtf16(test::FixturePath(item.medium)).c_str(),
+                              ToUtf16(medium_ + "\\System\\" + name).c_str(), FALSE));
+        if (item.installed) {
+            ASSERT_TRUE(CopyFileW(ToUtf16(test::FixturePath(item.installed)).c_str(),
+                                  ToUtf16(systemFolder_ + name).c_str(), FALSE));
+        }
+        StartIn(medium_);
+
+        EXPECT_EQ(Run(scratch_ / (std::string("Vorkalindex-") + item.what)), kFinished);
+
+        EXPECT_TRUE(Whole(systemFolder_ + name, test::ReadBytes(test::FixturePath(item.after))));
+        EXPECT_EQ(Matching(TemporaryNameOf(systemFolder_ + "*")), Names{});
+        RemoveWhatRunsMade();
+    }
 }
 
 } // namespace

@@ -317,5 +317,52 @@ TEST_F(Win32Steps, TheInstalledProductIsStartedOnlyWhenItsProgramExists) {
     }
 }
 
+// The entry's program path stored with an odd number of bytes, its last byte half a
+// character: the check reads it and ends, starting the program when the text before the zero
+// names it. These tests run under a short deadline of their own (CMakeLists.txt), so a read
+// that never ends fails them.
+class Win32StepsOddLength : public Win32Steps {};
+
+TEST_F(Win32StepsOddLength, InstalledCheckReadsAnOddLengthProgramPathAndEnds) {
+    const std::string productFolder = scratch_ / "وركاليندكس";
+    const std::string program = productFolder + "\\Vorkalindex.exe";
+    test::MakeFolder(productFolder);
+    ASSERT_TRUE(CopyFileW(ToUtf16(test::FixturePath("recordfolder.exe")).c_str(),
+                          ToUtf16(program).c_str(), FALSE));
+
+    struct Case {
+        const char* name;
+        std::wstring stored; // its last character is stored by its low byte only
+        bool started;
+    };
+    const Case cases[] = {
+        {"ProgramAndAHalfCharacterAfterItsZero", ToUtf16(program) + L'\0' + L'x', true},
+        {"MissingProgramEndingInAHalfCharacter", ToUtf16(productFolder + "\\gone.exe") + L'x',
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, ToUtf16(kUninstallKey).c_str());
+        const DWORD bytes = static_cast<DWORD>(c.stored.size() * sizeof(wchar_t) - 1);
+        ASSERT_EQ(RegSetKeyValueW(HKEY_LOCAL_MACHINE, ToUtf16(kUninstallKey).c_str(),
+                                  L"MainProgram", REG_SZ, c.stored.data(), bytes),
+                  ERROR_SUCCESS);
+
+        std::optional<unsigned> ended;
+        try {
+            CheckInstalledProduct(platform_, 0);
+        } catch (const ProcessEnded& end) {
+            ended = end.code;
+        }
+
+        if (!c.started) {
+            EXPECT_FALSE(ended.has_value()) << "the wizard does not run";
+            continue;
+        }
+        EXPECT_EQ(ended, std::optional<unsigned>(0u));
+        EXPECT_EQ(test::RecordedFolder(platform_, program), productFolder);
+    }
+}
+
 } // namespace
 } // namespace vorkal
