@@ -52,33 +52,42 @@ std::string ScreenName(ScreenId screen, const std::function<bool(HotSpotId)>& is
     return "آیا می‌خواهید از برنامه نصب خارج شوید؟";
 }
 
+namespace {
+
+// Kept as written: the formatter measures Persian text wrongly and would split it anew each run.
+// clang-format off
+constexpr const char* kWelcomeText =
+    "این برنامه ورکالیندکس را روی رایانه شما نصب می‌کند. "
+    "هشدار: این نرم‌افزار از حمایت قانونی حقوق پدیدآورندگان خود برخوردار است. "
+    "هرگونه کپی‌برداری، تکثیر یا توزیع تمام یا بخشی از آن بدون اجازه پدیدآورندگان "
+    "ممنوع است و پیگرد قانونی دارد. "
+    "برای ادامه، دکمه «مرحله بعد» را بزنید.";
+constexpr const char* kDestinationText =
+    "ورکالیندکس در مسیر زیر نصب می‌شود. "
+    "برای تغییر مسیر، دکمه سه‌نقطه کنار آن را بزنید.";
+constexpr const char* kFinishedText =
+    "تبریک! ورکالیندکس با موفقیت روی رایانه شما نصب شد. "
+    "برای نمایش درست متن‌های فارسی، تنظیمات منطقه‌ای ویندوز را تغییر دهید: "
+    "۱. قالب‌ها را روی فارسی بگذارید. "
+    "۲. زبان برنامه‌های غیریونیکد را روی عربی، عربستان سعودی بگذارید.";
+constexpr const char* kChooserText = "پوشه‌ای را برای نصب برگزینید";
+constexpr const char* kQuitText = "نصب ورکالیندکس کامل نخواهد شد.";
+// clang-format on
+
+} // namespace
+
 std::string ScreenDescription(ScreenId screen, const std::function<bool(HotSpotId)>& isVisible) {
     switch (screen) {
     case ScreenId::Welcome:
-        return "این برنامه ورکالیندکس را روی رایانه شما نصب می‌کند. هشدار: این نرم‌افزار "
-               "از "
-               "حمایت قانونی حقوق پدیدآورندگان خود برخوردار است. هرگونه کپی‌برداری، تکثیر "
-               "یا "
-               "توزیع تمام یا بخشی از آن بدون اجازه پدیدآورندگان ممنوع است و پیگرد قانونی "
-               "دارد. برای ادامه، دکمه «مرحله بعد» را بزنید.";
+        return kWelcomeText;
     case ScreenId::Destination:
-        if (isVisible(HotSpotId::DestinationOkExit)) {
-            return "تبریک! ورکالیندکس با موفقیت روی رایانه شما نصب شد. برای نمایش درست "
-                   "متن‌های فارسی، تنظیمات منطقه‌ای ویندوز را تغییر دهید: ۱. قالب‌ها را "
-                   "روی "
-                   "فارسی بگذارید. ۲. زبان برنامه‌های غیریونیکد را روی عربی، عربستان "
-                   "سعودی "
-                   "بگذارید.";
-        }
-        return "ورکالیندکس در مسیر زیر نصب می‌شود. برای تغییر مسیر، دکمه سه‌نقطه کنار آن "
-               "را "
-               "بزنید.";
+        return isVisible(HotSpotId::DestinationOkExit) ? kFinishedText : kDestinationText;
     case ScreenId::Chooser:
-        return "پوشه‌ای را برای نصب برگزینید";
+        return kChooserText;
     case ScreenId::Quit:
         break;
     }
-    return "نصب ورکالیندکس کامل نخواهد شد.";
+    return kQuitText;
 }
 
 const char* ProgressName(ScreenId screen) {
