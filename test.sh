@@ -1,25 +1,52 @@
 #!/usr/bin/env bash
-# Builds the host build and both Windows builds, then runs every test ring: host unit tests,
-# the Win32 layer tests under Wine, the checks of the shipped 32-bit program, the fuzzers for a
-# bounded time, and the end-to-end runs of the wizard. Exits non-zero on any failure.
+# Builds the host build and the Windows builds, then runs the test rings named on the command
+# line, or all of them: host (host unit tests), fuzz (the fuzzers, for a bounded time), pe (the
+# checks of the shipped 32-bit program), win32 (the Win32 layer tests under Wine), e2e (the
+# end-to-end runs of the wizard) and i686 (the shipped 32-bit program and the 32-bit Win32 layer
+# tests in an emulated 32-bit system). Exits non-zero on any failure.
+# Usage: ./test.sh [RING...]
 set -euo pipefail
 cd "$(dirname "$0")"
+all_rings=(host fuzz pe win32 e2e i686)
+rings=("$@")
+[ ${#rings[@]} -gt 0 ] || rings=("${all_rings[@]}")
+for ring in "${rings[@]}"; do
+    if [[ " ${all_rings[*]} " != *" $ring "* ]]; then
+        echo "unknown ring: $ring (rings: ${all_rings[*]})" >&2
+        exit 2
+    fi
+done
+
 tools/install-deps.sh
 
 tools/build.sh
 
-echo "== host unit tests"
-ctest --test-dir build/host --output-on-failure
-
-echo "== fuzzing the text-file reader and the font list"
-tests/fuzz/run-fuzzers.sh
-
-echo "== the shipped 32-bit program"
-tests/pe/check-program.sh build/win32/setup.exe
-tests/pe/check-fails-test.sh
-
-echo "== Win32 layer tests under Wine"
-tests/win32/run-under-wine.sh build/win64
-
-echo "== end-to-end runs of the wizard"
-tests/e2e/run-all.sh build/win64
+for ring in "${rings[@]}"; do
+    case $ring in
+    host)
+        echo "== host unit tests"
+        ctest --test-dir build/host --output-on-failure
+        ;;
+    fuzz)
+        echo "== fuzzing the text-file reader and the font list"
+        tests/fuzz/run-fuzzers.sh
+        ;;
+    pe)
+        echo "== the shipped 32-bit program"
+        tests/pe/check-program.sh build/win32/setup.exe
+        tests/pe/check-fails-test.sh
+        ;;
+    win32)
+        echo "== Win32 layer tests under Wine"
+        tests/win32/run-under-wine.sh build/win64
+        ;;
+    e2e)
+        echo "== end-to-end runs of the wizard"
+        tests/e2e/run-all.sh build/win64
+        ;;
+    i686)
+        echo "== the shipped 32-bit program in an emulated 32-bit system"
+        tests/i686/run.sh build/win32 build/i686-tests
+        ;;
+    esac
+done

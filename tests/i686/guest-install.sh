@@ -4,11 +4,11 @@
 # medium, INSTALL.CFG, the library in the 32-bit system folder and its registration, the font
 # and its values, the uninstall entry value by value, both shortcuts); started again, it
 # launches the installed product. Uses the wizard helpers of the end-to-end tests (lib.sh).
-# Usage: guest-install.sh INPUT OUT, INPUT holding medium/, lib.sh and INSTALL.CFG. The
-# shortcuts are copied to OUT/links for the host to read, the screens to OUT/screens.
+# Usage: guest-install.sh INPUT OUT, INPUT holding medium/, tests/e2e/lib.sh and INSTALL.CFG.
+# The shortcuts are copied to OUT/links for the host to read, the screens to OUT/screens.
 set -uo pipefail
 in=$1 out=$2
-source "$in/lib.sh"
+source "$in/tests/e2e/lib.sh"
 medium="$in/medium"
 
 # Xvfb keeps its screen in a file (main.sh starts it so): a screenshot is a copy of it.
@@ -17,26 +17,21 @@ shot() { # shot NAME
     cp "$FRAMEBUFFER" "$out/screens/$1.xwd"
 }
 
-# Emulated, the machine is some ten times slower than this host: longer waits than lib.sh's.
-wait_until() { # wait_until SECONDS COMMAND...
-    local deadline=$((SECONDS + $1))
-    shift
-    until "$@"; do
-        [ $SECONDS -ge $deadline ] && return 1
-        sleep 0.5
-    done
-}
-
-registry_data() { # registry_data KEY NAME: the type and data of a value, as reg prints them
-    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
-        awk -v name="$2" 'index($0, "    " name "    ") == 1 {
-            sub(/^ +/, ""); sub(/^.*    REG_/, "REG_"); print }'
+# A key is read once (every start of a Wine program is slow here); its values from that.
+key_text=""
+read_key() { key_text=$(wine reg query "$1" 2>/dev/null | tr -d '\r'); }
+value_of() { # value_of NAME: the type and data of a value of the key read, as reg prints them
+    awk -v name="$1" 'index($0, "    " name "    ") == 1 {
+        sub(/^ +/, ""); sub(/^.*    REG_/, "REG_"); print }' <<<"$key_text"
 }
 
 same_text() { [ "$1" = "$2" ] || { log "    got \"$1\", expected \"$2\""; false; }; }
 
 installed="$(drive_c)/Vorkalindex"
 links_made() { [ "$(product_links | wc -l)" -ge 2 ]; }
+
+# One server, and Wine's own services with it, for all the programs of this run.
+wineserver -p
 
 echo "== the first start installs the product"
 start_setup "$medium"
@@ -80,7 +75,8 @@ echo "== the library, in the 32-bit system folder, registered"
 system32="$(drive_c)/windows/system32"
 check "sample_library.dll in system32, as on the medium" \
     cmp -s "$system32/sample_library.dll" "$medium/System/sample_library.dll"
-registered=$(registry_data 'HKCU\Software\VorkalindexSample' Registered)
+read_key 'HKCU\Software\VorkalindexSample'
+registered=$(value_of Registered)
 check "its registration ran from system32" \
     same_text "${registered,,}" 'reg_sz    c:\windows\system32\sample_library.dll'
 
@@ -90,16 +86,18 @@ check "$font in the Fonts folder, as on the medium" \
     cmp -s "$(drive_c)/windows/Fonts/$font" "$medium/Fonts/$font"
 for table in 'HKLM\Software\Microsoft\Windows\CurrentVersion\Fonts' \
     'HKLM\Software\Microsoft\Windows NT\CurrentVersion\Fonts'; do
-    check "its value in $table" same_text \
-        "$(registry_data "$table" 'Noto Naskh Arabic (TrueType)')" "REG_SZ    $font"
+    read_key "$table"
+    check "its value in $table" same_text "$(value_of 'Noto Naskh Arabic (TrueType)')" \
+        "REG_SZ    $font"
 done
 
 echo "== the uninstall entry"
 # What Windows shows as the size: the product tree's files that are installed, in KiB rounded up.
 bytes=$(find "$medium/CAB" -type f ! -name '.*' -printf '%s\n' | awk '{ s += $1 } END { print s }')
 size=$(printf '0x%x' $(((bytes + 1023) / 1024)))
+read_key "$UNINSTALL_KEY"
 while IFS='|' read -r name expected; do
-    check "uninstall value $name" same_text "$(registry_data "$UNINSTALL_KEY" "$name")" "$expected"
+    check "uninstall value $name" same_text "$(value_of "$name")" "$expected"
 done <<END
 UninstallString|REG_SZ    C:\\Vorkalindex\\Uninstall.exe
 MainProgram|REG_SZ    C:\\Vorkalindex\\Vorkalindex.exe

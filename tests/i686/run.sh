@@ -51,10 +51,13 @@ fi
 # The run's input: the scripts, the sample medium of the build, the 32-bit Win32 layer tests.
 rm -rf "$out"
 input="$out/input"
-mkdir -p "$input/win32-tests"
+mkdir -p "$input/win32-tests" "$input/tests/e2e" "$input/assets"
 cp "$repo/tests/i686/guest-test.sh" "$input/main.sh"
 cp "$repo/tests/i686/guest-install.sh" "$repo/tests/i686/guest-win32.sh" \
-    "$repo/tests/e2e/lib.sh" "$repo/tests/engine/fixtures/INSTALL.CFG" "$input/"
+    "$repo/tests/engine/fixtures/INSTALL.CFG" "$input/"
+# The end-to-end tests' helpers, with the screens' geometry where they look for it.
+cp "$repo/tests/e2e/lib.sh" "$input/tests/e2e/"
+cp "$repo/assets/geometry.txt" "$input/assets/"
 "$repo/tools/sample-medium.sh" "$build" "$input/medium" >/dev/null
 if [ -f "$tests_build/tests/win32/win32_tests.exe" ]; then
     (cd "$tests_build/tests/win32" && cp ./*.exe ./*.dll INSTALL.CFG ./*.ttf "$input/win32-tests/")
