@@ -1,9 +1,12 @@
 #include "ui/logic/AccessibleNames.h"
 
+#include <map>
 #include <set>
 #include <string>
 
 #include <gtest/gtest.h>
+
+#include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
 namespace {
@@ -58,6 +61,35 @@ TEST(HotSpotNameTest, ButtonsOfAScreenThatCanShowTogetherHaveDistinctNames) {
     }
 }
 
+// Each shortcut is the key the screen's key table gives the button's command.
+TEST(HotSpotShortcutTest, NamesTheKeyOfTheButtonsCommand) {
+    const struct {
+        HotSpotId id;
+        KeyScreen screen;
+        KeyCommand command;
+    } cases[] = {
+        {HotSpotId::WelcomeNext, KeyScreen::Welcome, KeyCommand::Next},
+        {HotSpotId::WelcomeCancel, KeyScreen::Welcome, KeyCommand::ConfirmQuit},
+        {HotSpotId::DestinationCancel, KeyScreen::Destination, KeyCommand::Previous},
+        {HotSpotId::DestinationNext, KeyScreen::Destination, KeyCommand::Next},
+        {HotSpotId::DestinationOkExit, KeyScreen::Finished, KeyCommand::EndProgram},
+        {HotSpotId::DestinationClose, KeyScreen::Destination, KeyCommand::ConfirmQuit},
+        {HotSpotId::ChooserCancel, KeyScreen::Chooser, KeyCommand::Close},
+        {HotSpotId::QuitYes, KeyScreen::Quit, KeyCommand::EndProgram},
+        {HotSpotId::QuitNo, KeyScreen::Quit, KeyCommand::Close},
+    };
+    const std::map<std::string, int> characters = {
+        {"Enter", kKeyEnter}, {"Esc", kKeyEscape}, {"Backspace", kKeyBackspace}};
+    for (const auto& c : cases) {
+        const std::string shortcut = HotSpotShortcut(c.id);
+        ASSERT_EQ(characters.count(shortcut), 1u) << shortcut;
+        EXPECT_EQ(CommandForKey(c.screen, characters.at(shortcut)), c.command) << shortcut;
+    }
+    EXPECT_EQ(std::string(HotSpotShortcut(HotSpotId::DestinationChange)), "F4");
+    EXPECT_EQ(CommandForKeyDown(KeyScreen::Destination, kVirtualKeyF4), KeyCommand::Change);
+    EXPECT_EQ(std::string(HotSpotShortcut(HotSpotId::ChooserOk)), "");
+}
+
 TEST(ScreenNameTest, TheQuitConfirmationAsksItsQuestion) {
     EXPECT_EQ(ScreenName(ScreenId::Quit, AllVisible),
               "آیا می‌خواهید از برنامه نصب خارج شوید؟");
@@ -81,7 +113,7 @@ TEST(ScreenNameTest, EveryScreenHasANameAndADescription) {
 }
 
 AccessiblePart Part(const char* name, int left, int top) {
-    return {AccessibleRole::StaticText, name, "", {left, top, 10, 10}, true, std::nullopt};
+    return {AccessibleRole::StaticText, name, "", {left, top, 10, 10}, true, std::nullopt, -1};
 }
 
 struct OrderCase {

@@ -37,6 +37,28 @@ const char* HotSpotName(HotSpotId id) {
     return "خیر";
 }
 
+const char* HotSpotShortcut(HotSpotId id) {
+    switch (id) {
+    case HotSpotId::WelcomeNext:
+    case HotSpotId::DestinationNext:
+    case HotSpotId::DestinationOkExit:
+    case HotSpotId::QuitYes:
+        return "Enter";
+    case HotSpotId::WelcomeCancel:
+    case HotSpotId::DestinationClose:
+    case HotSpotId::ChooserCancel:
+    case HotSpotId::QuitNo:
+        return "Esc";
+    case HotSpotId::DestinationCancel:
+        return "Backspace";
+    case HotSpotId::DestinationChange:
+        return "F4";
+    case HotSpotId::ChooserOk:
+        break;
+    }
+    return "";
+}
+
 std::string ScreenName(ScreenId screen, const std::function<bool(HotSpotId)>& isVisible) {
     switch (screen) {
     case ScreenId::Welcome:

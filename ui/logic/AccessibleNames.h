@@ -22,11 +22,15 @@ struct AccessiblePart {
     Rect bounds;       // in the screen's client coordinates
     bool visible;
     std::optional<HotSpotId> hotSpot; // the push button's hot-spot
+    int source = -1;                  // which of its own controls the screen made this from
 };
 
 // The label of the drawn button the hot-spot lies on; the close button and the "..." button,
 // which carry no words, are named after what they do.
 const char* HotSpotName(HotSpotId id);
+
+// The key that does what the button does, as a reader announces it; empty when none does.
+const char* HotSpotShortcut(HotSpotId id);
 
 // The screen's name, the first thing a reader says when the screen is shown. The quit
 // confirmation asks its question, since its caption is a single space; the destination screen
