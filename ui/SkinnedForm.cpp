@@ -41,8 +41,7 @@ Point WindowPosition(HWND window) {
 
 } // namespace
 
-void SkinnedForm::CreateForm(const std::string& caption, int clientWidth, int clientHeight,
-                             int borderWidth) {
+void SkinnedForm::CreateForm(const std::string& caption) {
     HINSTANCE instance = App.Instance();
     WNDCLASSEXW windowClass = {};
     windowClass.cbSize = sizeof windowClass;
@@ -56,10 +55,11 @@ void SkinnedForm::CreateForm(const std::string& caption, int clientWidth, int cl
     for (const HotSpot& spot : HotSpotsOf(screen_)) {
         hotSpotVisible_[spot.id] = true;
     }
-    borderWidth_ = borderWidth;
+    const Rect client = ClientRect(screen_);
+    borderWidth_ = client.left;
     // Owned by the application's window, the screens share its taskbar button.
     CreateWindowExW(WS_EX_LAYERED, className_, ToUtf16(caption).c_str(), WS_POPUP | WS_CLIPCHILDREN,
-                    0, 0, clientWidth + 2 * borderWidth, clientHeight + 2 * borderWidth,
+                    0, 0, client.width + 2 * borderWidth_, client.height + 2 * borderWidth_,
                     App.Handle(), nullptr, instance, this);
     SetLayeredWindowAttributes(handle_, kSilver, 0, LWA_COLORKEY);
 }

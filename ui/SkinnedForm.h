@@ -46,9 +46,9 @@ class SkinnedForm {
     SkinnedForm(ScreenId screen, const wchar_t* className)
         : screen_(screen), className_(className) {}
 
-    // Creates the hidden window. borderWidth is a silver margin around the client area.
-    void CreateForm(const std::string& caption, int clientWidth, int clientHeight,
-                    int borderWidth = 0);
+    // Creates the hidden window, its client area as the screen's geometry places it: a margin
+    // around it is silver.
+    void CreateForm(const std::string& caption);
 
     template <class ControlType, class... Arguments>
     ControlType* AddControl(Arguments&&... arguments) {

@@ -7,6 +7,7 @@
 #include "ui/Application.h"
 #include "ui/Unit3.h"
 #include "ui/Unit5.h"
+#include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
@@ -14,9 +15,9 @@ namespace vorkal::ui {
 TForm1 Form1;
 
 void TForm1::Create() {
-    CreateForm(text::kWelcomeCaption, 792, 482);
+    CreateForm(text::kWelcomeCaption);
     // The 475-pixel picture in the middle of the 792-pixel-wide screen.
-    Image1 = AddControl<PictureControl>(IDR_WELCOME, Rect{0, 0, 792, 482}, true);
+    Image1 = AddControl<PictureControl>(IDR_WELCOME, geometry::welcome::client, true);
     App.Guarded([this] { FormCreate(); });
 }
 

@@ -10,6 +10,7 @@
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
 #include "ui/logic/DestinationPath.h"
+#include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
@@ -34,14 +35,15 @@ const DWORD kEventLookMs = 50;
 } // namespace
 
 void TForm3::Create() {
-    CreateForm(text::kDestinationCaption, kPictureWidth, kPictureHeight);
-    ImageToz = AddControl<PictureControl>(IDR_FINISHED, Rect{300, 1, 105, 105}, false, false);
-    Image1 = AddControl<PictureControl>(IDR_DESTINATION, PictureRect(ScreenId::Destination), false);
-    path = AddControl<LabelControl>(Rect{90, 222, 302, 27}, kBoxText, "");
-    Gauge1 = AddControl<GaugeControl>(Rect{115, 397, 247, 15}, RGB(64, 0, 0), kTahoma13, false);
-    Group = AddControl<LabelControl>(Rect{89, 337, 303, 29}, kBoxText, "");
-    wait = AddControl<LabelControl>(Rect{100, 276, 267, 20}, kSmallText, text::kWait, false);
-    FileNameLabel = AddControl<LabelControl>(Rect{105, 373, 267, 20}, kSmallText, "");
+    namespace place = geometry::destination;
+    CreateForm(text::kDestinationCaption);
+    ImageToz = AddControl<PictureControl>(IDR_FINISHED, place::ImageToz, false);
+    Image1 = AddControl<PictureControl>(IDR_DESTINATION, place::picture, false);
+    path = AddControl<LabelControl>(place::path, kBoxText, "");
+    Gauge1 = AddControl<GaugeControl>(place::Gauge1, RGB(64, 0, 0), kTahoma13);
+    Group = AddControl<LabelControl>(place::Group, kBoxText, "");
+    wait = AddControl<LabelControl>(place::wait, kSmallText, text::kWait);
+    FileNameLabel = AddControl<LabelControl>(place::FileNameLabel, kSmallText, "");
     SetMode(DestinationMode::Destination);
     App.Guarded([this] { FormCreate(); });
 }

@@ -8,6 +8,7 @@
 #include "ui/logic/DestinationPath.h"
 #include "ui/logic/DiskFigures.h"
 #include "ui/logic/FolderLabel.h"
+#include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
@@ -33,18 +34,19 @@ const LabelStyle kUnit = {kTahoma11, kRed, Reading::RightToLeft, true};
 } // namespace
 
 void TForm4::Create() {
-    CreateForm(text::kChooserCaption, kPictureWidth, kPictureHeight);
-    image1 = AddControl<PictureControl>(IDR_CHOOSER, PictureRect(ScreenId::Chooser), true);
-    Label2 = AddControl<LabelControl>(Rect{91, 195, 285, 18}, kFolderLabel, "");
-    DriveComboBox1.Create(Handle(), kDriveBoxId, Rect{89, 210, 288, 22});
-    DirectoryListBox1.Create(Handle(), kFolderListId, Rect{89, 233, 289, 103});
-    Label1 = AddControl<LabelControl>(Rect{265, 337, 0, 0}, kCaption, text::kDiskTotal);
-    disk_kol = AddControl<LabelControl>(Rect{93, 337, 0, 0}, kFigure, "");
-    Label4 = AddControl<LabelControl>(Rect{187, 337, 0, 0}, kUnit, text::kKilobytes);
-    Label7 = AddControl<LabelControl>(Rect{290, 351, 0, 0}, kCaptionLeftToRight, text::kDiskFree);
-    disk_free = AddControl<LabelControl>(Rect{94, 353, 0, 0}, kFigure, "");
-    Label6 = AddControl<LabelControl>(Rect{188, 353, 0, 0}, kUnit, text::kKilobytes);
-    Gauge1 = AddControl<GaugeControl>(Rect{91, 370, 283, 11}, RGB(0, 64, 128), kSansSerif11);
+    namespace place = geometry::chooser;
+    CreateForm(text::kChooserCaption);
+    image1 = AddControl<PictureControl>(IDR_CHOOSER, place::picture, true);
+    Label2 = AddControl<LabelControl>(place::Label2, kFolderLabel, "");
+    DriveComboBox1.Create(Handle(), kDriveBoxId, place::DriveComboBox1);
+    DirectoryListBox1.Create(Handle(), kFolderListId, place::DirectoryListBox1);
+    Label1 = AddControl<LabelControl>(place::Label1, kCaption, text::kDiskTotal);
+    disk_kol = AddControl<LabelControl>(place::disk_kol, kFigure, "");
+    Label4 = AddControl<LabelControl>(place::Label4, kUnit, text::kKilobytes);
+    Label7 = AddControl<LabelControl>(place::Label7, kCaptionLeftToRight, text::kDiskFree);
+    disk_free = AddControl<LabelControl>(place::disk_free, kFigure, "");
+    Label6 = AddControl<LabelControl>(place::Label6, kUnit, text::kKilobytes);
+    Gauge1 = AddControl<GaugeControl>(place::Gauge1, RGB(0, 64, 128), kSansSerif11);
 
     DriveComboBox1.onChange = [this](wchar_t drive) { DriveComboBox1Change(drive); };
     DirectoryListBox1.onChange = [this] { DirectoryChanged(); };

@@ -3,6 +3,7 @@
 #include "assets/resource.h"
 #include "engine/Texts.h"
 #include "ui/Application.h"
+#include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
@@ -10,8 +11,8 @@ namespace vorkal::ui {
 TForm5 Form5;
 
 void TForm5::Create() {
-    CreateForm(text::kQuitCaption, kPictureWidth, kPictureHeight, 2);
-    Image1 = AddControl<PictureControl>(IDR_QUIT, PictureRect(ScreenId::Quit), true);
+    CreateForm(text::kQuitCaption);
+    Image1 = AddControl<PictureControl>(IDR_QUIT, geometry::quit::picture, true);
 }
 
 void TForm5::OkClick() {

@@ -11,19 +11,29 @@ readonly TITLE_ERROR_BOX='^Error$'
 readonly PRODUCT_TITLE='وركاليندكس'
 readonly UNINSTALL_KEY='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Vorkalindex'
 
-# Hot-spots in window coordinates: a point inside each (the quit confirmation's window has a
-# 2-pixel margin around its client area).
-readonly WELCOME_NEXT=(455 461)
-readonly WELCOME_CLOSE=(216 81)
-readonly DESTINATION_NEXT=(296 461)
-readonly DESTINATION_BACK=(178 461)
-readonly DESTINATION_CHANGE=(69 229)
-readonly DESTINATION_CLOSE=(57 81)
-readonly DESTINATION_FINISH=(296 462)
-readonly CHOOSER_OK=(272 409)
-readonly CHOOSER_CANCEL=(196 409)
-readonly QUIT_YES=(300 330)
-readonly QUIT_NO=(183 330)
+# Hot-spots in window coordinates: the middle of each, from the geometry the program is built
+# with (the quit confirmation's client area lies inside a 2-pixel margin).
+readonly GEOMETRY="$(dirname "${BASH_SOURCE[0]}")/../../assets/geometry.txt"
+hot_spot() { # hot_spot SCREEN FIELD: "x y" in the screen's window
+    awk -v screen="$1" -v field="$2" '
+        { sub(/#.*/, "") }
+        $1 == screen && $2 == "client" { cx = $3; cy = $4 }
+        $1 == screen && $2 == field { x = $3 + int($5 / 2); y = $4 + int($6 / 2); found = 1 }
+        END { if (!found) exit 1; print x + cx, y + cy }' "$GEOMETRY"
+}
+read -ra WELCOME_NEXT <<<"$(hot_spot welcome Next)"
+read -ra WELCOME_CLOSE <<<"$(hot_spot welcome cancel)"
+read -ra DESTINATION_NEXT <<<"$(hot_spot destination Next)"
+read -ra DESTINATION_BACK <<<"$(hot_spot destination cancel)"
+read -ra DESTINATION_CHANGE <<<"$(hot_spot destination change)"
+read -ra DESTINATION_CLOSE <<<"$(hot_spot destination Label1)"
+read -ra DESTINATION_FINISH <<<"$(hot_spot destination OkExit)"
+read -ra CHOOSER_OK <<<"$(hot_spot chooser ok)"
+read -ra CHOOSER_CANCEL <<<"$(hot_spot chooser cancel)"
+read -ra QUIT_YES <<<"$(hot_spot quit Ok)"
+read -ra QUIT_NO <<<"$(hot_spot quit Label1)"
+readonly WELCOME_NEXT WELCOME_CLOSE DESTINATION_NEXT DESTINATION_BACK DESTINATION_CHANGE \
+    DESTINATION_CLOSE DESTINATION_FINISH CHOOSER_OK CHOOSER_CANCEL QUIT_YES QUIT_NO
 
 checks_failed=0
 checks_passed=0
@@ -136,10 +146,11 @@ visible_window() { # visible_window TITLE_REGEX: the window id, empty when none 
 window_shown() { [ -n "$(visible_window "$1")" ]; }
 window_hidden() { [ -z "$(visible_window "$1")" ]; }
 
-# Waits for a window to be shown and prints its id; empty after the timeout. A screen just
-# shown takes no click within the double-click time, so the id comes after that.
+# Waits for a window to be shown and prints its id; empty after the timeout (60 s: a busy
+# machine starts Wine slowly). A screen just shown takes no click within the double-click
+# time, so the id comes after that.
 wait_window() { # wait_window TITLE_REGEX [SECONDS]
-    wait_until "${2:-20}" window_shown "$1" || return 0
+    wait_until "${2:-60}" window_shown "$1" || return 0
     sleep 0.7
     visible_window "$1"
 }

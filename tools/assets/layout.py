@@ -1,27 +1,60 @@
 """Where the program puts its hot-spots and controls on each picture (picture pixels:
-left, top, width, height). The drawn buttons are placed from these rectangles, and the debug
-overlay draws them."""
+left, top, width, height), read from assets/geometry.txt, which the program and the tests read
+too. The drawn buttons are placed from these rectangles, and the debug overlay draws them."""
+import os
 
-# Hot-spots: each lies on a drawn button.
+GEOMETRY_FILE = os.path.join(os.path.dirname(__file__), "..", "..", "assets", "geometry.txt")
+
+
+def read_geometry(path=GEOMETRY_FILE):
+    """{screen: {field: (left, top, width, height)}} in client pixels of each screen."""
+    geometry = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            words = line.split("#", 1)[0].split()
+            if words:
+                screen, field, *rect = words
+                geometry.setdefault(screen, {})[field] = tuple(int(n) for n in rect)
+    return geometry
+
+
+def _on_picture(screen, field):
+    """A field's rectangle in the pixels of its screen's picture."""
+    x, y, w, h = GEOMETRY[screen][field]
+    px, py, _, _ = GEOMETRY[screen]["picture"]
+    return (x - px, y - py, w, h)
+
+
+GEOMETRY = read_geometry()
+
+# Hot-spots: each lies on a drawn button. The finished picture is the destination screen's.
 HOTSPOTS = {
-    "welcome": {"Next": (255, 450, 84, 23), "close": (50, 75, 16, 12)},
-    "destination": {"Previous": (137, 449, 83, 24), "Next": (256, 450, 81, 23),
-                    "change": (55, 219, 29, 20), "close": (48, 75, 19, 12)},
-    "finished": {"Finish": (256, 450, 81, 24), "close": (48, 75, 19, 12)},
-    "chooser": {"Confirm": (239, 399, 67, 21), "Cancel": (163, 400, 67, 18)},
-    "quit": {"Yes": (258, 318, 80, 21), "No": (141, 318, 79, 22)},
+    "welcome": {"Next": _on_picture("welcome", "Next"), "close": _on_picture("welcome", "cancel")},
+    "destination": {"Previous": _on_picture("destination", "cancel"),
+                    "Next": _on_picture("destination", "Next"),
+                    "change": _on_picture("destination", "change"),
+                    "close": _on_picture("destination", "Label1")},
+    "finished": {"Finish": _on_picture("destination", "OkExit"),
+                 "close": _on_picture("destination", "Label1")},
+    "chooser": {"Confirm": _on_picture("chooser", "ok"),
+                "Cancel": _on_picture("chooser", "cancel")},
+    "quit": {"Yes": _on_picture("quit", "Ok"), "No": _on_picture("quit", "Label1")},
 }
 
 # Areas where the program draws labels, bars and controls: kept plain in the pictures.
 CONTROL_AREAS = {
     "welcome": {},
-    "destination": {"path": (90, 222, 302, 27), "group": (89, 337, 303, 29),
-                    "wait": (100, 276, 267, 20), "file": (105, 373, 267, 20),
-                    "gauge": (115, 397, 247, 15)},
-    "finished": {"wait": (100, 276, 267, 20)},
-    "chooser": {"folder label": (91, 195, 285, 18), "drive box": (89, 210, 288, 22),
-                "folder list": (89, 233, 289, 103), "figures": (89, 337, 290, 29),
-                "gauge": (91, 370, 283, 11)},
+    "destination": {"path": _on_picture("destination", "path"),
+                    "group": _on_picture("destination", "Group"),
+                    "wait": _on_picture("destination", "wait"),
+                    "file": _on_picture("destination", "FileNameLabel"),
+                    "gauge": _on_picture("destination", "Gauge1")},
+    "finished": {"wait": _on_picture("destination", "wait")},
+    "chooser": {"folder label": _on_picture("chooser", "Label2"),
+                "drive box": _on_picture("chooser", "DriveComboBox1"),
+                "folder list": _on_picture("chooser", "DirectoryListBox1"),
+                "figures": _on_picture("chooser", "figures"),
+                "gauge": _on_picture("chooser", "Gauge1")},
     "quit": {},
 }
 

@@ -1,26 +1,28 @@
 #include "ui/logic/HotSpots.h"
 
+#include "ui/logic/Geometry.h"
+
 namespace vorkal::ui {
 
 const std::vector<HotSpot>& HotSpotsOf(ScreenId screen) {
     static const std::vector<HotSpot> welcome = {
-        {HotSpotId::WelcomeNext, {413, 450, 84, 23}, true},
-        {HotSpotId::WelcomeCancel, {208, 75, 16, 12}, false},
+        {HotSpotId::WelcomeNext, geometry::welcome::Next, true},
+        {HotSpotId::WelcomeCancel, geometry::welcome::cancel, false},
     };
     static const std::vector<HotSpot> destination = {
-        {HotSpotId::DestinationCancel, {137, 449, 83, 24}, false},
-        {HotSpotId::DestinationNext, {256, 450, 81, 23}, false},
-        {HotSpotId::DestinationChange, {55, 219, 29, 20}, false},
-        {HotSpotId::DestinationOkExit, {256, 450, 81, 24}, false},
-        {HotSpotId::DestinationClose, {48, 75, 19, 12}, false},
+        {HotSpotId::DestinationCancel, geometry::destination::cancel, false},
+        {HotSpotId::DestinationNext, geometry::destination::Next, false},
+        {HotSpotId::DestinationChange, geometry::destination::change, false},
+        {HotSpotId::DestinationOkExit, geometry::destination::OkExit, false},
+        {HotSpotId::DestinationClose, geometry::destination::Label1, false},
     };
     static const std::vector<HotSpot> chooser = {
-        {HotSpotId::ChooserOk, {239, 399, 67, 21}, false},
-        {HotSpotId::ChooserCancel, {163, 400, 67, 18}, false},
+        {HotSpotId::ChooserOk, geometry::chooser::ok, false},
+        {HotSpotId::ChooserCancel, geometry::chooser::cancel, false},
     };
     static const std::vector<HotSpot> quit = {
-        {HotSpotId::QuitYes, {258, 318, 80, 21}, false},
-        {HotSpotId::QuitNo, {141, 318, 79, 22}, false},
+        {HotSpotId::QuitYes, geometry::quit::Ok, false},
+        {HotSpotId::QuitNo, geometry::quit::Label1, false},
     };
     switch (screen) {
     case ScreenId::Welcome:
@@ -36,8 +38,31 @@ const std::vector<HotSpot>& HotSpotsOf(ScreenId screen) {
 }
 
 Rect PictureRect(ScreenId screen) {
-    const int left = screen == ScreenId::Welcome ? (792 - kPictureWidth) / 2 : 0;
-    return {left, 0, kPictureWidth, kPictureHeight};
+    switch (screen) {
+    case ScreenId::Welcome:
+        return geometry::welcome::picture;
+    case ScreenId::Destination:
+        return geometry::destination::picture;
+    case ScreenId::Chooser:
+        return geometry::chooser::picture;
+    case ScreenId::Quit:
+        break;
+    }
+    return geometry::quit::picture;
+}
+
+Rect ClientRect(ScreenId screen) {
+    switch (screen) {
+    case ScreenId::Welcome:
+        return geometry::welcome::client;
+    case ScreenId::Destination:
+        return geometry::destination::client;
+    case ScreenId::Chooser:
+        return geometry::chooser::client;
+    case ScreenId::Quit:
+        break;
+    }
+    return geometry::quit::client;
 }
 
 const HotSpot* HitTest(ScreenId screen, int x, int y,

@@ -46,8 +46,8 @@ const std::vector<HotSpot>& HotSpotsOf(ScreenId screen);
 // Where a screen's picture lies in its client area. Every picture is 475 x 482; the welcome
 // screen is 792 wide and draws its picture centred.
 Rect PictureRect(ScreenId screen);
-inline constexpr int kPictureWidth = 475;
-inline constexpr int kPictureHeight = 482;
+// Where a screen's client area lies in its window: inside a margin on the quit confirmation.
+Rect ClientRect(ScreenId screen);
 
 // The topmost visible hot-spot of the screen at (x, y), or null.
 const HotSpot* HitTest(ScreenId screen, int x, int y,
