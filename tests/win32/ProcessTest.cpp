@@ -11,28 +11,6 @@ namespace {
 
 using test::ScratchFolder;
 
-// Runs a program with the given command line in the given current folder and waits a minute
-// at most; its exit code, or STILL_ACTIVE when it is still running (it is ended then).
-DWORD RunProgram(const std::wstring& commandLine, const std::string& folder) {
-    std::wstring line = commandLine;
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION info = {};
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
-                        ToUtf16(folder).c_str(), &startup, &info)) {
-        ADD_FAILURE() << "cannot start " << ToUtf8(commandLine) << ": error " << GetLastError();
-        return STILL_ACTIVE;
-    }
-    DWORD code = STILL_ACTIVE;
-    if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(info.hProcess, &code);
-    else
-        TerminateProcess(info.hProcess, 99);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    return code;
-}
-
 // The relaunch fixture copied into its own folder below scratch.
 std::string PlaceProgram(const ScratchFolder& scratch, const std::string& folderName) {
     const std::string folder = scratch / folderName;
@@ -63,7 +41,7 @@ TEST_P(Win32RelaunchedForRights, OnlyTheMarkerArgumentCounts) {
     const ArgumentsCase& item = GetParam();
     ScratchFolder scratch;
     const std::string program = PlaceProgram(scratch, "program");
-    EXPECT_EQ(RunProgram(L"\"" + ToUtf16(program) + L"\" " + item.arguments, scratch.Path()),
+    EXPECT_EQ(test::RunProgram(L"\"" + ToUtf16(program) + L"\" " + item.arguments, scratch.Path()),
               item.exitCode);
 }
 
@@ -85,9 +63,9 @@ TEST(Win32ProgramFolder, IsTheFolderOfTheProgramsFileWithoutTrailingBackslash) {
     ScratchFolder scratch;
     const std::string program = PlaceProgram(scratch, "برنامه وركاليندكس");
     test::MakeFolder(scratch / "current");
-    ASSERT_EQ(
-        RunProgram(L"\"" + ToUtf16(program) + L"\" /relaunched-for-rights", scratch / "current"),
-        kRelaunched);
+    ASSERT_EQ(test::RunProgram(L"\"" + ToUtf16(program) + L"\" /relaunched-for-rights",
+                               scratch / "current"),
+              kRelaunched);
     EXPECT_EQ(test::ReadBytes(scratch / "current\\relaunched.txt"), scratch / "برنامه وركاليندكس");
 }
 
@@ -96,9 +74,9 @@ TEST(Win32RelaunchElevated, StartsTheProgramAgainInTheGivenFolder) {
     ScratchFolder scratch;
     const std::string program = PlaceProgram(scratch, "program");
     test::MakeFolder(scratch / "medium");
-    ASSERT_EQ(RunProgram(L"\"" + ToUtf16(program) + L"\" relaunch \"" +
-                             ToUtf16(scratch / "medium") + L"\"",
-                         scratch.Path()),
+    ASSERT_EQ(test::RunProgram(L"\"" + ToUtf16(program) + L"\" relaunch \"" +
+                                   ToUtf16(scratch / "medium") + L"\"",
+                               scratch.Path()),
               0u);
     const std::string record = scratch / "medium\\relaunched.txt";
     EXPECT_TRUE(test::WaitFor(

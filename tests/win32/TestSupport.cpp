@@ -225,4 +225,24 @@ std::string RegistryText(HKEY root, const std::string& key, const std::string& n
     return ToUtf8(data);
 }
 
+DWORD RunProgram(const std::wstring& commandLine, const std::string& folder) {
+    std::wstring line = commandLine;
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION info = {};
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr,
+                        ToUtf16(folder).c_str(), &startup, &info)) {
+        ADD_FAILURE() << "cannot start " << ToUtf8(commandLine) << ": error " << GetLastError();
+        return STILL_ACTIVE;
+    }
+    DWORD code = STILL_ACTIVE;
+    if (WaitForSingleObject(info.hProcess, 60000) == WAIT_OBJECT_0)
+        GetExitCodeProcess(info.hProcess, &code);
+    else
+        TerminateProcess(info.hProcess, 99);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    return code;
+}
+
 } // namespace vorkal::test

@@ -59,6 +59,10 @@ std::string RegistryText(HKEY root, const std::string& key, const std::string& n
 // A file of this program's build, found beside the test executable.
 std::string FixturePath(const std::string& fileName);
 
+// Runs a program with the given command line in the given current folder and waits a minute
+// at most; its exit code, or STILL_ACTIVE when it was still running (it is ended then).
+DWORD RunProgram(const std::wstring& commandLine, const std::string& folder);
+
 // Polls until the condition holds or the time is up.
 template <typename Condition> bool WaitFor(Condition condition, DWORD milliseconds) {
     const ULONGLONG end = GetTickCount64() + milliseconds;
