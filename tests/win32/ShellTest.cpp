@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "engine/InstallError.h"
-#include "tests/win32/TestSupport.h"
 #include "engine/Texts.h"
+#include "tests/win32/TestSupport.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
 
