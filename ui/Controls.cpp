@@ -1,5 +1,6 @@
 #include "ui/Controls.h"
 
+#include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/SkinnedForm.h"
 #include "win32/Utf16.h"
@@ -33,6 +34,7 @@ void Control::SetVisible(bool visible) {
     if (visible_ != visible) {
         visible_ = visible;
         Invalidate();
+        AnnounceChange(owner_, *this, visible ? EVENT_OBJECT_SHOW : EVENT_OBJECT_HIDE);
     }
 }
 
@@ -90,6 +92,7 @@ void LabelControl::SetText(const std::string& text) {
     wide_ = ToUtf16(text);
     FitToText();
     Invalidate();
+    AnnounceChange(owner_, *this, EVENT_OBJECT_NAMECHANGE);
 }
 
 int LabelControl::TextWidth(const std::string& text) const {
@@ -138,11 +141,13 @@ GaugeControl::GaugeControl(SkinnedForm& owner, const Rect& bounds, COLORREF barC
 void GaugeControl::SetMaximum(int32_t maximum) {
     model_.SetMaximum(maximum);
     Invalidate();
+    AnnounceChange(owner_, *this, EVENT_OBJECT_VALUECHANGE);
 }
 
 void GaugeControl::SetPosition(int32_t position) {
     model_.SetPosition(position);
     Invalidate();
+    AnnounceChange(owner_, *this, EVENT_OBJECT_VALUECHANGE);
 }
 
 void GaugeControl::Paint(HDC dc) {

@@ -35,8 +35,9 @@ void DriveBox::Create(HWND parent, int id, const Rect& bounds) {
     // The drop-down list hangs below the box.
     Rect dropped = bounds;
     dropped.height += 160;
-    CreateChild(parent, L"COMBOBOX", 0, CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | WS_VSCROLL, dropped,
-                id, kSansSerif13);
+    CreateChild(parent, L"COMBOBOX", 0,
+                CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL, dropped, id,
+                kSansSerif13);
     SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), bounds.height - 6);
     SendMessageW(handle_, CB_SETITEMHEIGHT, 0, 17);
 

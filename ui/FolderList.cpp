@@ -48,8 +48,9 @@ FolderList::~FolderList() {
 
 void FolderList::Create(HWND parent, int id, const Rect& bounds) {
     CreateChild(parent, L"LISTBOX", WS_EX_CLIENTEDGE,
-                LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_NOINTEGRALHEIGHT | WS_VSCROLL, bounds, id,
-                kSansSerif11);
+                LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT |
+                    WS_VSCROLL,
+                bounds, id, kSansSerif11);
     SendMessageW(handle_, LB_SETITEMHEIGHT, 0, kItemHeight);
     closedIcon_ = FolderIcon(false);
     openIcon_ = FolderIcon(true);
@@ -83,8 +84,10 @@ void FolderList::Fill() {
 
     SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
-    for (size_t i = 0; i < view_.items.size(); ++i) {
-        SendMessageW(handle_, LB_ADDSTRING, 0, static_cast<LPARAM>(i));
+    // The entries keep their texts, for screen readers and for typing a name's first letter.
+    for (const FolderItem& item : view_.items) {
+        SendMessageW(handle_, LB_ADDSTRING, 0,
+                     reinterpret_cast<LPARAM>(ToUtf16(item.text).c_str()));
     }
     SendMessageW(handle_, LB_SETCURSEL, view_.currentIndex, 0);
     SendMessageW(handle_, WM_SETREDRAW, TRUE, 0);

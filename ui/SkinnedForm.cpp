@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "assets/resource.h"
+#include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/OtherWindowsDisabled.h"
 #include "win32/Utf16.h"
@@ -140,6 +141,13 @@ void SkinnedForm::SetHotSpotVisible(HotSpotId id, bool visible) {
     hotSpotVisible_.at(id) = visible;
 }
 
+void SkinnedForm::PressHotSpot(HotSpotId id) {
+    const auto spot = hotSpotVisible_.find(id);
+    if (spot != hotSpotVisible_.end() && spot->second) {
+        HotSpotClick(id);
+    }
+}
+
 const HotSpot* SkinnedForm::HotSpotAt(LPARAM point) const {
     return HitTest(screen_, GET_X_LPARAM(point), GET_Y_LPARAM(point),
                    [this](HotSpotId id) { return HotSpotVisible(id); });
@@ -147,6 +155,7 @@ const HotSpot* SkinnedForm::HotSpotAt(LPARAM point) const {
 
 void SkinnedForm::ActivateFocus() {
     SetFocus(focusControl_ != nullptr ? focusControl_ : handle_);
+    AnnounceFocus(*this);
 }
 
 void SkinnedForm::Paint() {
@@ -176,6 +185,9 @@ void SkinnedForm::Paint() {
 }
 
 LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT result = 0; HandleAccessibleMessage(*this, message, wParam, lParam, result)) {
+        return result;
+    }
     switch (message) {
     case WM_NCCALCSIZE:
         if (borderWidth_ > 0) {
@@ -251,6 +263,9 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         freshInput_.KeyDown(static_cast<int>(wParam), IsRepeat(lParam));
+        if (!IsRepeat(lParam) && FormKeyDown(static_cast<int>(wParam))) {
+            return 0;
+        }
         break;
     case WM_KEYUP:
         freshInput_.KeyUp(static_cast<int>(wParam));

@@ -42,6 +42,12 @@ class SkinnedForm {
     bool HotSpotVisible(HotSpotId id) const { return hotSpotVisible_.at(id); }
     void SetHotSpotVisible(HotSpotId id, bool visible);
 
+    // What screen readers learn of the screen.
+    ScreenId Screen() const { return screen_; }
+    const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+    // Runs a visible hot-spot's handler, as a click on it does.
+    void PressHotSpot(HotSpotId id);
+
   protected:
     SkinnedForm(ScreenId screen, const wchar_t* className)
         : screen_(screen), className_(className) {}
@@ -66,6 +72,8 @@ class SkinnedForm {
     virtual void HotSpotClick(HotSpotId id) = 0;
     // Esc is 27, Enter 13.
     virtual void FormKeyPress(int key) = 0;
+    // A key that types no character went down (F4, Tab); true when the screen used it.
+    virtual bool FormKeyDown(int) { return false; }
     // A close request of the window system (Alt+F4).
     virtual void FormClose() = 0;
     virtual void FormShow() {}
