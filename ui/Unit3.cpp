@@ -4,6 +4,7 @@
 #include "engine/RunInstall.h"
 #include "engine/StartUp.h"
 #include "engine/Texts.h"
+#include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Unit1.h"
@@ -133,16 +134,20 @@ void TForm3::HotSpotClick(HotSpotId id) {
     }
 }
 
-void TForm3::FormKeyPress(int key) {
-    KeyScreen screen = KeyScreen::Destination;
+KeyScreen TForm3::CurrentKeyScreen() const {
     if (mode_ == DestinationMode::Finished) {
-        screen = KeyScreen::Finished;
-    } else if (InstallState.Running) {
-        screen = KeyScreen::Installing;
+        return KeyScreen::Finished;
     }
-    switch (CommandForKey(screen, key)) {
+    return InstallState.Running ? KeyScreen::Installing : KeyScreen::Destination;
+}
+
+void TForm3::FormKeyPress(int key) {
+    switch (CommandForKey(CurrentKeyScreen(), key)) {
     case KeyCommand::Next:
         NextClick();
+        break;
+    case KeyCommand::Previous:
+        cancelClick();
         break;
     case KeyCommand::ConfirmQuit:
         Form5.ShowModal(*this);
@@ -153,6 +158,14 @@ void TForm3::FormKeyPress(int key) {
     default:
         break;
     }
+}
+
+bool TForm3::FormKeyDown(int virtualKey) {
+    if (CommandForKeyDown(CurrentKeyScreen(), virtualKey) == KeyCommand::Change) {
+        changeClick();
+        return true;
+    }
+    return false;
 }
 
 // After No the screen stays as it was.
@@ -228,6 +241,9 @@ void TForm3::ShowFinished(uint8_t windowsMajor) {
     windowsMajor_ = windowsMajor;
     ImageToz->SetBounds(Image1->Bounds());
     SetMode(DestinationMode::Finished);
+    // A reader says the screen's new name and what its picture now tells.
+    AnnounceScreenChange(*this);
+    AnnounceFocus(*this);
 }
 
 } // namespace vorkal::ui

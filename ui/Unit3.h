@@ -5,6 +5,7 @@
 #include "engine/InstallState.h"
 #include "ui/SkinnedForm.h"
 #include "ui/logic/DestinationMode.h"
+#include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
 
@@ -47,12 +48,14 @@ class TForm3 : public SkinnedForm, public InstallProgress {
   protected:
     void HotSpotClick(HotSpotId id) override;
     void FormKeyPress(int key) override;
+    bool FormKeyDown(int virtualKey) override;
     void FormClose() override;
 
   private:
     // Shows the mode's controls and hides the others.
     void SetMode(DestinationMode mode);
     void ShowPendingProgress();
+    KeyScreen CurrentKeyScreen() const;
 
     DestinationMode mode_ = DestinationMode::Destination;
     uint8_t windowsMajor_ = 0;

@@ -2,6 +2,7 @@
 
 #include "assets/resource.h"
 #include "engine/Texts.h"
+#include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/MessageBoxes.h"
 #include "ui/Unit3.h"
@@ -53,8 +54,11 @@ void TForm4::Create() {
     const auto keyPress = [this](int key) { FormKeyPress(key); };
     DriveComboBox1.onKeyPress = keyPress;
     DirectoryListBox1.onKeyPress = keyPress;
-    DriveComboBox1.onTab = [this] { SetFocus(DirectoryListBox1.Handle()); };
-    DirectoryListBox1.onTab = [this] { SetFocus(DriveComboBox1.Handle()); };
+    const auto tab = [this] { MoveFocus(GetKeyState(VK_SHIFT) < 0); };
+    DriveComboBox1.onTab = tab;
+    DirectoryListBox1.onTab = tab;
+    // Last, so the mark lies over everything.
+    focusMark_ = AddControl<FocusMarkControl>(ScreenId::Chooser);
 }
 
 // The folder list moves to the chosen drive's current folder; when the drive cannot be read,
@@ -101,6 +105,7 @@ void TForm4::cancelClick() {
 }
 
 void TForm4::FormShow() {
+    focusMark_->Mark(std::nullopt);
     SetFocusControl(DriveComboBox1.Handle());
     ShowDiskInfo();
 }
@@ -114,8 +119,62 @@ void TForm4::HotSpotClick(HotSpotId id) {
 }
 
 void TForm4::FormKeyPress(int key) {
-    if (CommandForKey(KeyScreen::Chooser, key) == KeyCommand::Close) {
+    switch (CommandForChooserKey(CurrentFocus(), key)) {
+    case KeyCommand::Confirm:
+        okClick();
+        break;
+    case KeyCommand::Close:
         CloseModal();
+        break;
+    default:
+        break;
+    }
+}
+
+// Only Tab reaches here: the drive box and the folder list take their own keys.
+bool TForm4::FormKeyDown(int virtualKey) {
+    if (virtualKey != kVirtualKeyTab) {
+        return false;
+    }
+    MoveFocus(GetKeyState(VK_SHIFT) < 0);
+    return true;
+}
+
+ChooserFocus TForm4::CurrentFocus() const {
+    HWND focus = GetFocus();
+    if (focus == DirectoryListBox1.Handle()) {
+        return ChooserFocus::FolderList;
+    }
+    if (focus != DriveComboBox1.Handle() && focusMark_->Marked() == HotSpotId::ChooserOk) {
+        return ChooserFocus::Confirm;
+    }
+    if (focus != DriveComboBox1.Handle() && focusMark_->Marked() == HotSpotId::ChooserCancel) {
+        return ChooserFocus::Cancel;
+    }
+    return ChooserFocus::DriveBox;
+}
+
+void TForm4::MoveFocus(bool backwards) {
+    const ChooserFocus next = NextChooserFocus(CurrentFocus(), backwards);
+    switch (next) {
+    case ChooserFocus::DriveBox:
+        focusMark_->Mark(std::nullopt);
+        SetFocus(DriveComboBox1.Handle());
+        break;
+    case ChooserFocus::FolderList:
+        focusMark_->Mark(std::nullopt);
+        SetFocus(DirectoryListBox1.Handle());
+        break;
+    case ChooserFocus::Confirm:
+    case ChooserFocus::Cancel:
+        focusMark_->Mark(next == ChooserFocus::Confirm ? HotSpotId::ChooserOk
+                                                       : HotSpotId::ChooserCancel);
+        // The screen itself holds the keyboard for its drawn buttons, also when it is active
+        // again after a message box.
+        SetFocusControl(nullptr);
+        SetFocus(Handle());
+        AnnounceFocus(*this);
+        break;
     }
 }
 
@@ -127,6 +186,11 @@ void TForm4::FormClose() {
 LRESULT TForm4::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_COMMAND:
+        // A click into the drive box or the folder list takes the focus from a drawn button.
+        if ((LOWORD(wParam) == kDriveBoxId && HIWORD(wParam) == CBN_SETFOCUS) ||
+            (LOWORD(wParam) == kFolderListId && HIWORD(wParam) == LBN_SETFOCUS)) {
+            focusMark_->Mark(std::nullopt);
+        }
         if (LOWORD(wParam) == kDriveBoxId) {
             DriveComboBox1.Command(HIWORD(wParam));
             return 0;

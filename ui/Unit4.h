@@ -6,8 +6,10 @@
 #include <string>
 
 #include "ui/DriveBox.h"
+#include "ui/FocusMark.h"
 #include "ui/FolderList.h"
 #include "ui/SkinnedForm.h"
+#include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
 
@@ -39,11 +41,17 @@ class TForm4 : public SkinnedForm {
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     void HotSpotClick(HotSpotId id) override;
     void FormKeyPress(int key) override;
+    bool FormKeyDown(int virtualKey) override;
     void FormClose() override;
     void FormShow() override;
 
   private:
     void DirectoryChanged();
+    ChooserFocus CurrentFocus() const;
+    // Tab and Shift+Tab: on to the next control or drawn button, or back.
+    void MoveFocus(bool backwards);
+
+    FocusMarkControl* focusMark_ = nullptr; // the focus frame on Confirm or Cancel
 };
 
 extern TForm4 Form4;
