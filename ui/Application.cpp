@@ -97,6 +97,8 @@ void Application::ShowException(const std::string& message) {
 }
 
 void Application::EndForPicture(const std::string& reason) {
+    // Nothing is used any more: the screens wait for the box, then the program ends.
+    OtherWindowsDisabled screens(nullptr);
     ShowMessageBox(nullptr, MessageKind::Error,
                    std::string(text::kPictureCannotShow) + "\n" + reason);
     Terminate();
