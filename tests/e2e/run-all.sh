@@ -8,6 +8,8 @@ set -uo pipefail
 build=$(realpath "${1:?usage: run-all.sh BUILD_DIR [OUT]}")
 out=$(realpath -m "${2:-$(dirname "$build")}")
 here=$(cd "$(dirname "$0")" && pwd)
+# The tests find the build's test programs here.
+export E2E_BUILD="$build"
 
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$build" "$out"

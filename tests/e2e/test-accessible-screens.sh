@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# What a screen reader finds on each screen, read from another process: the screen's name and
+# description, its drawn buttons as named push buttons, its labels as static text and its bars
+# as progress bars, with their states. Then a whole installation through the buttons' default
+# actions alone, as a reader's "press" does it: no click and no key.
+set -uo pipefail
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/accessible.sh"
+medium=$1 work=$2 screens=$3
+need_accessible_tree
+
+readonly T=$'\t'
+
+# Columns: id, role, states, name, value, keyboard shortcut; id 0 is the screen itself.
+readonly WELCOME_TREE="0${T}dialog${T}focusable,focused${T}به برنامه نصب ورکالیندکس خوش آمدید${T}${T}
+description${T}این برنامه ورکالیندکس را روی رایانه شما نصب می‌کند. هشدار: این نرم‌افزار از حمایت قانونی حقوق پدیدآورندگان خود برخوردار است. هرگونه کپی‌برداری، تکثیر یا توزیع تمام یا بخشی از آن بدون اجازه پدیدآورندگان ممنوع است و پیگرد قانونی دارد. برای ادامه، دکمه «مرحله بعد» را بزنید.
+1${T}pushbutton${T}normal${T}بستن${T}${T}Esc
+2${T}pushbutton${T}normal${T}مرحله بعد${T}${T}Enter
+focus${T}0"
+
+readonly DESTINATION_TREE="0${T}dialog${T}focusable,focused${T}مسیر نصب برنامه${T}${T}
+description${T}ورکالیندکس در مسیر زیر نصب می‌شود. برای تغییر مسیر، دکمه سه‌نقطه کنار آن را بزنید.
+1${T}pushbutton${T}normal${T}بستن${T}${T}Esc
+2${T}statictext${T}readonly${T}C:\Vorkalindex${T}${T}
+3${T}pushbutton${T}normal${T}تغییر مسیر نصب${T}${T}F4
+4${T}statictext${T}invisible,readonly${T}سيستم در حال انتقال اطلاعات لطفا براي لحظاتي صبر کنيد${T}${T}
+5${T}statictext${T}readonly${T}Tolvenmarkhesti${T}${T}
+6${T}statictext${T}readonly${T}${T}${T}
+7${T}progressbar${T}invisible,readonly${T}پیشرفت نصب${T}0%${T}
+8${T}pushbutton${T}normal${T}مرحله بعد${T}${T}Enter
+9${T}pushbutton${T}invisible${T}پایان${T}${T}Enter
+10${T}pushbutton${T}normal${T}مرحله قبل${T}${T}Backspace
+focus${T}0"
+
+# The quit confirmation's caption is a single space; its name asks the question.
+readonly QUIT_TREE="0${T}dialog${T}focusable,focused${T}آیا می‌خواهید از برنامه نصب خارج شوید؟${T}${T}
+description${T}نصب ورکالیندکس کامل نخواهد شد.
+1${T}pushbutton${T}normal${T}بله${T}${T}Enter
+2${T}pushbutton${T}normal${T}خیر${T}${T}Esc
+focus${T}0"
+
+# The drive's figures differ from machine to machine: digits are read as N.
+readonly CHOOSER_TREE="0${T}dialog${T}focusable${T}تعیین مسیر نصب${T}${T}
+description${T}پوشه‌ای را برای نصب برگزینید
+1${T}statictext${T}readonly${T}C:\\${T}${T}
+2${T}statictext${T}readonly${T}مقدار ظرفيت كل ديسك:${T}${T}
+3${T}statictext${T}readonly${T}KB${T}${T}
+4${T}statictext${T}readonly${T}N${T}${T}
+5${T}statictext${T}readonly${T}:مقدار فضاي خالي${T}${T}
+6${T}statictext${T}readonly${T}KB${T}${T}
+7${T}statictext${T}readonly${T}N${T}${T}
+8${T}progressbar${T}readonly${T}فضای پرشده دیسک${T}N%${T}
+9${T}pushbutton${T}focusable${T}تأیید${T}${T}
+10${T}pushbutton${T}focusable${T}انصراف${T}${T}Esc
+focus${T}-1"
+readonly DIGITS_AS_N='s/\t[0-9][0-9,]*/\tN/g'
+
+new_prefix "$work"
+start_setup "$medium"
+welcome=$(wait_window "$TITLE_WELCOME")
+need "$welcome" "the welcome screen is shown"
+check "the welcome screen's tree" tree_is $CLASS_WELCOME "$WELCOME_TREE"
+
+press_named $CLASS_WELCOME "مرحله بعد"
+destination=$(wait_window "$TITLE_DESTINATION")
+need "$destination" "pressing Next step moves to the destination screen"
+check "the welcome screen is hidden" wait_window_gone "$TITLE_WELCOME"
+check "the destination screen's tree" tree_is $CLASS_DESTINATION "$DESTINATION_TREE"
+
+press_named $CLASS_DESTINATION "بستن"
+quit=$(wait_window "$TITLE_QUIT")
+need "$quit" "pressing the close button opens the quit confirmation, captioned with a space"
+check "the quit confirmation's tree" tree_is $CLASS_QUIT "$QUIT_TREE"
+check "the destination screen behind it is unavailable" \
+    test "$(part_states $CLASS_DESTINATION "مرحله بعد")" = unavailable
+press_named $CLASS_QUIT "خیر"
+check "pressing No closes the quit confirmation" wait_window_gone "$TITLE_QUIT"
+
+press_named $CLASS_DESTINATION "تغییر مسیر نصب"
+chooser=$(wait_window "$TITLE_CHOOSER")
+need "$chooser" "pressing the change button opens the folder chooser"
+check "the folder chooser's tree" tree_is $CLASS_CHOOSER "$CHOOSER_TREE" "$DIGITS_AS_N"
+shot "$screens/01-chooser.png"
+press_named $CLASS_CHOOSER "انصراف"
+check "pressing Cancel closes the chooser" wait_window_gone "$TITLE_CHOOSER"
+check "the path is unchanged" part_shown $CLASS_DESTINATION 'C:\Vorkalindex'
+
+press_named $CLASS_DESTINATION "مرحله بعد"
+finished() { part_shown $CLASS_DESTINATION "پایان"; }
+check "pressing Next step installs, and the Finish button appears" wait_until 60 finished
+shot "$screens/02-finished.png"
+tree=$(tree_of $CLASS_DESTINATION)
+check "the finished screen is named so" \
+    grep -q "^0${T}dialog${T}[a-z,]*${T}نصب ورکالیندکس به پایان رسید${T}" <<<"$tree"
+check "its description congratulates" grep -q "^description${T}تبریک! " <<<"$tree"
+check "Next step and Previous step are gone" \
+    test "$(grep -cE "${T}invisible${T}(مرحله بعد|مرحله قبل)${T}" <<<"$tree")" = 2
+check "the progress bar is gone at 100%" \
+    grep -q "${T}progressbar${T}invisible,readonly${T}پیشرفت نصب${T}100%${T}" <<<"$tree"
+press_named $CLASS_DESTINATION "پایان"
+wait_setup_exit 20
+check "pressing Finish ends the program with exit code 0" test "$setup_exit" = 0
+check "the product is installed" test -s "$(drive_c)/Vorkalindex/Vorkalindex.EXE"
+check "its uninstall entry is written" test -n "$(uninstall_value MainProgram)"
+finish
