@@ -66,7 +66,4 @@ class Win32Platform : public Platform {
 // too long for them, "\\?\" followed by the normalised full path.
 std::wstring FileSystemPath(const std::string& path);
 
-// The argument a process started by RelaunchElevated is given, and only such a process.
-extern const wchar_t kRelaunchedForRights[];
-
 } // namespace vorkal

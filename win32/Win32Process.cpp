@@ -5,9 +5,10 @@
 
 namespace vorkal {
 
-const wchar_t kRelaunchedForRights[] = L"/relaunched-for-rights";
-
 namespace {
+
+// The argument a process started by RelaunchElevated is given, and only such a process.
+const wchar_t kRelaunchedForRights[] = L"/relaunched-for-rights";
 
 // The full path of the running program's file; "" when the system does not give it.
 std::wstring ProgramPath() {
