@@ -112,9 +112,10 @@ class Platform {
 
     // Folders and files.
     // Lists every entry matching pattern (a folder plus "*.*"), "." and ".." included, in the
-    // file system's order. 0 when the whole listing was read; otherwise the system's error
-    // code, with the entries read so far: kErrorPathNotFound or kErrorFileNotFound when the
-    // folder is not there, any other code when it could not be read or the listing broke off.
+    // file system's order. 0 when the whole listing was read (a folder without a single match,
+    // such as an empty drive root, included); otherwise the system's error code, with the
+    // entries read so far: kErrorPathNotFound when the folder is not there, any other code when
+    // it could not be read or the listing broke off.
     virtual uint32_t ListDirectory(const std::string& pattern, std::vector<FindEntry>& entries) = 0;
     virtual bool FileExists(const std::string& path) = 0;      // true for files only
     virtual bool DirectoryExists(const std::string& path) = 0; // true for folders only
