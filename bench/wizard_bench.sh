@@ -3,7 +3,10 @@
 # through setup.exe (Enter, Enter, driven under Xvfb) and through install_bench.exe, alternating,
 # and prints the medians and the ratio wizard/engine.
 # In a further run it presses Esc every two seconds during the copy and measures how long the
-# quit confirmation takes to appear, answering No each time.
+# quit confirmation takes to appear, answering No each time; then the same during the copy of
+# one file of 512 MiB.
+# Start-up: the time from starting setup.exe to its first screen on the display, against a bare
+# Win32 program that only shows one window, started and watched the same way, alternating.
 # Usage: bench/wizard_bench.sh [BUILD_DIR] [ROUNDS]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,10 +20,41 @@ source "$root/tests/e2e/lib.sh"
 
 work="$root/build/bench/wizard"
 medium="$root/build/bench/medium-10k"
+big_medium="$root/build/bench/medium-512m"
 [ -d "$medium/CAB" ] || python3 "$root/tools/make_medium.py" "$medium" --bulk-files 10000 \
     --bulk-folders 100 --bulk-size 4096 >/dev/null
+[ -f "$big_medium/CAB/big.bin" ] || python3 "$root/tools/make_medium.py" "$big_medium" \
+    --big-file $((512 * 1024 * 1024)) >/dev/null
 cp "$build/setup.exe" "$medium/setup.exe"
+cp "$build/setup.exe" "$big_medium/setup.exe"
+
+# The peer of the start-up figure: a window of the screens' size and nothing else.
+bare="$root/build/bench/bare_window.exe"
+x86_64-w64-mingw32-gcc -O2 -mwindows -municode -o "$bare" -x c - <<'C'
+#include <windows.h>
+static LRESULT CALLBACK Proc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+    if (m == WM_DESTROY) PostQuitMessage(0);
+    return DefWindowProcW(w, m, wp, lp);
+}
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR line, int show) {
+    (void)previous; (void)line; (void)show;
+    WNDCLASSW c = {0};
+    c.lpfnWndProc = Proc;
+    c.hInstance = instance;
+    c.hbrBackground = (HBRUSH)GetStockObject(WHITE_BRUSH);
+    c.lpszClassName = L"BareWindow";
+    RegisterClassW(&c);
+    HWND w = CreateWindowExW(0, L"BareWindow", L"bare window", WS_POPUP, 100, 100, 475, 482,
+                             NULL, NULL, instance, NULL);
+    ShowWindow(w, SW_SHOW);
+    MSG m;
+    while (GetMessageW(&m, NULL, 0, 0) > 0) DispatchMessageW(&m);
+    return 0;
+}
+C
 new_prefix "$work"
+# One Wine server for the whole benchmark, so no start pays for starting it.
+wineserver -p
 
 now() { date +%s.%N; }
 seconds_between() { echo "$1 $2" | awk '{ printf "%.3f\n", $2 - $1 }'; }
@@ -52,9 +86,9 @@ engine_run() {
 # Starts setup.exe on the medium and leaves it running on the destination screen, whose window
 # id it puts in destination.
 destination=""
-open_destination() {
+open_destination() { # open_destination [MEDIUM]
     uninstall
-    start_setup "$medium"
+    start_setup "${1:-$medium}"
     local welcome
     welcome=$(wait_window "$TITLE_WELCOME" 30)
     [ -n "$welcome" ] || { echo "no welcome screen" >&2; return 1; }
@@ -106,11 +140,56 @@ esc_latencies() {
     wait_setup_exit 20
 }
 
+# Seconds from starting a program to its window on the display, polled without pause; the
+# program is ended by its process id afterwards.
+startup_time() { # startup_time FOLDER PROGRAM TITLE_REGEX
+    local started pid
+    started=$(now)
+    (cd "$1" && exec wine "$2") >/dev/null 2>&1 &
+    pid=$!
+    until [ -n "$(visible_window "$3")" ]; do :; done
+    seconds_between "$started" "$(now)"
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+}
+
+# Esc during the copy of one file of 512 MiB: the seconds until the confirmation is shown, for
+# presses a third of a second apart (No after each), as long as the file copies.
+big_latencies=()
+esc_latencies_big_file() {
+    local asked target
+    open_destination "$big_medium" || return 1
+    target="$(drive_c)/Vorkalindex/big.bin"
+    xdotool key --window "$destination" Return 2>/dev/null
+    until [ -e "$target.~vk" ]; do sleep 0.01; done
+    while [ ! -e "$target" ]; do
+        asked=$(now)
+        xdotool key --window "$destination" Escape 2>/dev/null
+        until [ -n "$(visible_window "$TITLE_QUIT")" ]; do :; done
+        big_latencies+=("$(seconds_between "$asked" "$(now)")")
+        xdotool key --window "$(visible_window "$TITLE_QUIT")" Escape 2>/dev/null
+        wait_window_gone "$TITLE_QUIT" 5
+        sleep 0.3
+    done
+    wait_until 30 desktop_link_made
+    press "$destination" Return
+    wait_setup_exit 20
+}
+
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 engine=()
 wizard=()
+setup_start=()
+bare_start=()
 esc_latencies
+esc_latencies_big_file
+uninstall
+for ((i = 1; i <= rounds; i++)); do
+    setup_start+=("$(startup_time "$medium" setup.exe "$TITLE_WELCOME")")
+    bare_start+=("$(startup_time "$(dirname "$bare")" "$bare" '^bare window$')")
+    echo "round $i: start-up setup.exe ${setup_start[-1]} s, bare window ${bare_start[-1]} s"
+done
 for ((i = 1; i <= rounds; i++)); do
     engine+=("$(engine_run)")
     wizard_run
@@ -122,4 +201,9 @@ end_prefix
 e=$(median "${engine[@]}")
 w=$(median "${wizard[@]}")
 echo "10,000 files of 4 KiB: engine $e s, wizard $w s, ratio wizard/engine $(echo "$w $e" | awk '{ printf "%.2f", $1 / $2 }')"
-echo "Esc to quit confirmation during the copy: median $(median "${latencies[@]}") s, worst $(printf '%s\n' "${latencies[@]}" | sort -g | tail -n 1) s over ${#latencies[@]} presses"
+worst() { printf '%s\n' "$@" | sort -g | tail -n 1; }
+echo "Esc to quit confirmation during the copy: median $(median "${latencies[@]}") s, worst $(worst "${latencies[@]}") s over ${#latencies[@]} presses"
+echo "Esc to quit confirmation during the copy of 512 MiB: median $(median "${big_latencies[@]}") s, worst $(worst "${big_latencies[@]}") s over ${#big_latencies[@]} presses"
+s=$(median "${setup_start[@]}")
+b=$(median "${bare_start[@]}")
+echo "Start to first window: setup.exe $s s, bare window $b s, ratio setup/bare $(echo "$s $b" | awk '{ printf "%.2f", $1 / $2 }')"
