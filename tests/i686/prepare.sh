@@ -39,7 +39,8 @@ apt=(-o "Dir::Etc=$PWD/apt/etc" -o "Dir::Etc::SourceList=$PWD/apt/etc/sources.li
      -o Acquire::Languages=none -o APT::Sandbox::User=root -qq)
 echo "fetching the i386 packages from $mirror"
 # Exit status 3: this machine cannot fetch packages, a lack of the machine, not of the recipe.
-apt-get "${apt[@]}" update || { echo "cannot fetch packages from $mirror" >&2; exit 3; }
+apt-get "${apt[@]}" update --error-on=any ||
+    { echo "cannot fetch packages from $mirror" >&2; exit 3; }
 apt-get "${apt[@]}" install --download-only -y --no-install-recommends "${packages[@]}" >/dev/null
 kernel_package=$(apt-cache "${apt[@]}" depends linux-image-686 |
     awk '$1 == "Depends:" && $2 ~ /^linux-image-[0-9]/ { print $2; exit }')
@@ -53,12 +54,11 @@ if [ -L root/proc ]; then
     rm root/proc
     mkdir root/proc
 fi
-# Installed by the machine after the base system, without a network.
+# Installed by the machine after the base system, without a network (guest-prepare.sh).
 mkdir -p root/var/cache/vk-apt
 mv apt/cache/archives root/var/cache/vk-apt/archives
 mv apt/state/lists root/var/cache/vk-apt/lists
 printf '%s\n' "${packages[@]}" >root/var/cache/vk-apt/packages
-cp "$i686_here/guest-prepare.sh" root/var/cache/vk-apt/
 # The Wine prefix of the runs, made by guest-prepare.sh, with its own HOME. No offer to install
 # Mono or Gecko (a dialog nobody answers) and no desktop menu entries for the links.
 cat >root/etc/vorkalindex-wine.sh <<'END'
@@ -86,14 +86,17 @@ chmod +x initrd/init
 echo "the root disk"
 mke2fs -q -t ext4 -d root root.img 6G
 
-echo "installing the packages and booting a Wine prefix in the emulated machine"
 mkdir -p input
-printf '#!/bin/bash\nexec /bin/bash /var/cache/vk-apt/guest-prepare.sh\n' >input/main.sh
-boot_machine "$work" input boot boot.log 2400 || true
-if [ "$(cat boot/out/exit-status 2>/dev/null)" != 0 ]; then
-    echo "the emulated machine could not install the system (see $work/boot.log)" >&2
-    exit 1
-fi
+cp "$i686_here/guest-prepare.sh" input/
+for phase in packages prefix; do
+    echo "in the emulated machine: $phase"
+    printf '#!/bin/bash\nexec /bin/bash /vk/in/guest-prepare.sh %s\n' "$phase" >input/main.sh
+    boot_machine "$work" input "boot-$phase" "boot-$phase.log" 2400 || true
+    if [ "$(cat "boot-$phase/out/exit-status" 2>/dev/null)" != 0 ]; then
+        echo "the emulated machine failed at $phase (see $work/boot-$phase.log)" >&2
+        exit 1
+    fi
+done
 
 mkdir -p done
 mv root.img vmlinuz initrd.img done/

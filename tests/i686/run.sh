@@ -20,9 +20,7 @@ skip() {
     exit 0
 }
 
-for tool in qemu-system-i386 debootstrap mke2fs cpio; do
-    command -v "$tool" >/dev/null || skip "$tool is not installed"
-done
+command -v qemu-system-i386 >/dev/null || skip "qemu-system-i386 is not installed"
 
 # One preparation at a time; a run waits for the one under way.
 cache=$(system_cache)
@@ -31,6 +29,9 @@ exec 9>"$cache/lock"
 flock 9
 system=$(system_dir)
 if [ ! -d "$system" ]; then
+    for tool in debootstrap mke2fs cpio; do
+        command -v "$tool" >/dev/null || skip "$tool is not installed"
+    done
     echo "preparing the emulated 32-bit system in $system (once per machine)"
     started=$SECONDS
     status=0
