@@ -10,7 +10,8 @@ set -euo pipefail
 source "$(dirname "$0")/machine.sh"
 system=${1:?usage: prepare.sh SYSTEM_DIR}
 suite=bookworm
-# Without its preloader, 32-bit Wine now and then fails to map its own libraries.
+# The preloader, which Debian recommends with wine32, keeps free the addresses Windows programs
+# expect to load at.
 packages=(wine32 wine32-preloader wine xvfb xdotool fonts-dejavu-core)
 # The disk drivers the initial RAM disk loads, with what they need, in loading order.
 modules=(virtio virtio_ring virtio_pci_legacy_dev virtio_pci_modern_dev virtio_pci virtio_blk

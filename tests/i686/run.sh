@@ -61,7 +61,9 @@ cp "$repo/tests/e2e/lib.sh" "$input/tests/e2e/"
 cp "$repo/assets/geometry.txt" "$input/assets/"
 "$repo/tools/sample-medium.sh" "$build" "$input/medium" >/dev/null
 if [ -f "$tests_build/tests/win32/win32_tests.exe" ]; then
-    (cd "$tests_build/tests/win32" && cp ./*.exe ./*.dll INSTALL.CFG ./*.ttf "$input/win32-tests/")
+    # The programs with every fixture beside them, without what only the build needs.
+    tar -C "$tests_build/tests/win32" --exclude=./CMakeFiles --exclude='*.cmake' \
+        --exclude=Makefile --exclude='*.dll.a' -cf - . | tar -C "$input/win32-tests" -xf -
 fi
 
 echo "booting the emulated 32-bit system"
