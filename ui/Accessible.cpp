@@ -8,6 +8,7 @@
 #include "ui/FocusMark.h"
 #include "ui/SkinnedForm.h"
 #include "ui/logic/AccessibleNames.h"
+#include "ui/logic/DpiScale.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {
@@ -68,8 +69,9 @@ std::vector<AccessiblePart> PartsOf(const SkinnedForm& form) {
         parts.push_back(part);
     }
     for (const HotSpot& spot : HotSpotsOf(form.Screen())) {
-        parts.push_back({AccessibleRole::PushButton, HotSpotName(spot.id), "", spot.rect,
-                         form.HotSpotVisible(spot.id), spot.id, -1});
+        parts.push_back({AccessibleRole::PushButton, HotSpotName(spot.id), "",
+                         ScaleRect(spot.rect, form.Dpi()), form.HotSpotVisible(spot.id), spot.id,
+                         -1});
     }
     return InReadingOrder(std::move(parts));
 }
@@ -113,7 +115,7 @@ void SetChildId(VARIANT* result, LONG id) {
 
 class ScreenAccessible final : public IAccessible {
   public:
-    explicit ScreenAccessible(SkinnedForm& form) : form_(form), parts_(PartsOf(form)) {}
+    explicit ScreenAccessible(SkinnedForm& form) : form_(form) {}
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** object) override {
@@ -164,7 +166,7 @@ class ScreenAccessible final : public IAccessible {
                       reinterpret_cast<void**>(parent));
     }
     HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
-        *count = static_cast<LONG>(parts_.size());
+        *count = static_cast<LONG>(Parts().size());
         return S_OK;
     }
     // Every child is a simple element of this object.
@@ -276,7 +278,7 @@ class ScreenAccessible final : public IAccessible {
             return S_FALSE;
         }
         const std::optional<HotSpotId> marked = MarkedHotSpot(form_);
-        SetChildId(result, marked ? ChildIdOf(parts_, -1, marked) : CHILDID_SELF);
+        SetChildId(result, marked ? ChildIdOf(Parts(), -1, marked) : CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* result) override {
@@ -308,7 +310,7 @@ class ScreenAccessible final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* result) override {
         result->vt = VT_EMPTY;
-        const LONG count = static_cast<LONG>(parts_.size());
+        const LONG count = static_cast<LONG>(Parts().size());
         LONG target = 0;
         if (IsSelf(start)) {
             if (direction == NAVDIR_FIRSTCHILD) {
@@ -340,9 +342,9 @@ class ScreenAccessible final : public IAccessible {
             result->vt = VT_EMPTY;
             return S_FALSE;
         }
-        const HotSpot* spot = HitTest(form_.Screen(), p.x, p.y,
+        const HotSpot* spot = HitTest(form_.Screen(), p.x, p.y, form_.Dpi(),
                                       [this](HotSpotId id) { return form_.HotSpotVisible(id); });
-        SetChildId(result, spot != nullptr ? ChildIdOf(parts_, -1, spot->id) : CHILDID_SELF);
+        SetChildId(result, spot != nullptr ? ChildIdOf(Parts(), -1, spot->id) : CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
@@ -366,11 +368,17 @@ class ScreenAccessible final : public IAccessible {
     static bool IsChooserButton(HotSpotId id) {
         return id == HotSpotId::ChooserOk || id == HotSpotId::ChooserCancel;
     }
+    // Read anew on every call: a reader keeps the object while labels change their texts.
+    const std::vector<AccessiblePart>& Parts() const {
+        parts_ = PartsOf(form_);
+        return parts_;
+    }
     const AccessiblePart* Part(const VARIANT& child) const {
-        if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<LONG>(parts_.size())) {
+        const std::vector<AccessiblePart>& parts = Parts();
+        if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<LONG>(parts.size())) {
             return nullptr;
         }
-        return &parts_[static_cast<size_t>(child.lVal - 1)];
+        return &parts[static_cast<size_t>(child.lVal - 1)];
     }
     std::function<bool(HotSpotId)> Visibility() const {
         return [this](HotSpotId id) { return form_.HotSpotVisible(id); };
@@ -378,7 +386,7 @@ class ScreenAccessible final : public IAccessible {
 
     LONG references_ = 1;
     SkinnedForm& form_;
-    const std::vector<AccessiblePart> parts_;
+    mutable std::vector<AccessiblePart> parts_;
 };
 
 } // namespace

@@ -19,6 +19,11 @@ tree_of() { # tree_of CLASS
     LC_ALL=C.UTF-8 wine "$accessible_tree_program" list "$1" 2>/dev/null | tr -d '\r'
 }
 
+# The tree read from an object that was taken MILLISECONDS before.
+held_tree_of() { # held_tree_of CLASS MILLISECONDS
+    LC_ALL=C.UTF-8 wine "$accessible_tree_program" hold "$1" "$2" 2>/dev/null | tr -d '\r'
+}
+
 # Runs the default action of the visible part of that name, as a reader's "press" does.
 press_named() { # press_named CLASS NAME
     LC_ALL=C.UTF-8 wine "$accessible_tree_program" press "$1" "$2" 2>/dev/null

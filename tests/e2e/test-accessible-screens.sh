@@ -85,9 +85,16 @@ press_named $CLASS_CHOOSER "انصراف"
 check "pressing Cancel closes the chooser" wait_window_gone "$TITLE_CHOOSER"
 check "the path is unchanged" part_shown $CLASS_DESTINATION 'C:\Vorkalindex'
 
+# A reader keeps the object it was given: what it reads later is the screen as it is then.
+held_tree_of $CLASS_DESTINATION 8000 >"$work/held-tree.txt" &
+held=$!
+sleep 2
 press_named $CLASS_DESTINATION "مرحله بعد"
 finished() { part_shown $CLASS_DESTINATION "پایان"; }
 check "pressing Next step installs, and the Finish button appears" wait_until 60 finished
+wait "$held"
+check "an object taken before the run reads the finished screen's Finish button" \
+    grep -q "${T}pushbutton${T}normal${T}پایان${T}" "$work/held-tree.txt"
 shot "$screens/02-finished.png"
 tree=$(tree_of $CLASS_DESTINATION)
 check "the finished screen is named so" \
