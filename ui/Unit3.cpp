@@ -24,9 +24,10 @@ namespace {
 const LabelStyle kBoxText = {kTahomaBold13};
 const LabelStyle kSmallText = {kTahoma11};
 
-// The bar and the file caption reach the screen at most this often: a repaint for every file
-// would take longer than copying a small file.
-const DWORD kProgressRefreshMs = 50;
+// The bar and the file caption reach the screen at most this often: under Wine each repaint of
+// a colour-keyed window costs more than copying many small files, and five frames a second
+// still show the copy moving.
+const DWORD kProgressRefreshMs = 200;
 
 // Events are looked for between files and between the blocks of a file at most this often:
 // under Wine a look costs more than copying a small file, and a key still answers within a
