@@ -221,8 +221,12 @@ void TForm3::UpdateProgress(int32_t position, const std::string& caption) {
     // The last file is always shown, so the full bar stays during the steps after the copy.
     if (position >= progressMaximum_) {
         ShowPendingProgress();
-        // Painted now: the steps after the copy look at no events.
+        // Painted now: the steps after the copy look at no events. Wine puts what a window
+        // painted on the display when its thread next looks at the queue, which this peek does
+        // without taking anything from it.
         UpdateWindow(Handle());
+        MSG none;
+        PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
     } else if (GetTickCount() - lastProgressRefresh_ >= kProgressRefreshMs) {
         ShowPendingProgress();
     }
