@@ -69,22 +69,26 @@ void Application::Terminate() {
     platform_->EndProcess(0);
 }
 
+namespace {
+
+// The screens are the thread's layered windows; the list runs from the top down. A plain
+// function, since the system calls it with its own calling convention.
+BOOL CALLBACK FindFrontScreen(HWND window, LPARAM found) {
+    if (IsWindowVisible(window) && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) {
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+} // namespace
+
 HWND Application::FrontScreen() const {
     if (activeForm_ != nullptr && IsWindowVisible(activeForm_)) {
         return activeForm_;
     }
     HWND front = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM found) -> BOOL {
-            // The screens are the thread's layered windows; the list runs from the top down.
-            if (IsWindowVisible(window) && (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYERED)) {
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&front));
+    EnumThreadWindows(GetCurrentThreadId(), FindFrontScreen, reinterpret_cast<LPARAM>(&front));
     return front;
 }
 
