@@ -7,6 +7,9 @@ Noto Sans fonts. The generated files are committed; the build does not run this 
     tools/draw_assets.py                   write assets/*.gif and assets/setup.ico
     tools/draw_assets.py --preview DIR     also write PNG renders, and copies with the
                                            hot-spots and control areas outlined
+
+Each picture is drawn at 100% (NAME.gif) and at 125%, 150% and 200% (NAME-125.gif, ...): the
+program shows the one nearest above the display's scale.
 """
 import argparse
 import os
@@ -18,11 +21,14 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from assets import screens, style  # noqa: E402
-from assets.check import check_picture  # noqa: E402
+from assets.check import check_picture, scaled_rect  # noqa: E402
 from assets.frame import icon_image  # noqa: E402
 from assets.gifpalette import save_gif, to_gif_image  # noqa: E402
 from assets.ico import write_ico  # noqa: E402
 from assets.layout import CONTROL_AREAS, HOTSPOTS  # noqa: E402
+
+# Percent; the program's resource identifiers follow the same order.
+SCALES = (100, 125, 150, 200)
 
 PICTURES = {
     "welcome": screens.welcome,
@@ -33,14 +39,18 @@ PICTURES = {
 }
 
 
-def overlay(gif_rgba, name):
+def overlay(gif_rgba, name, scale):
     out = gif_rgba.copy()
     d = ImageDraw.Draw(out)
-    for x, y, w, h in HOTSPOTS[name].values():
-        d.rectangle([x, y, x + w - 1, y + h - 1], outline=(255, 0, 255, 255))
-    for x, y, w, h in CONTROL_AREAS[name].values():
-        d.rectangle([x, y, x + w - 1, y + h - 1], outline=(0, 200, 0, 255))
+    for areas, colour in ((HOTSPOTS, (255, 0, 255, 255)), (CONTROL_AREAS, (0, 200, 0, 255))):
+        for rect in areas[name].values():
+            x, y, w, h = scaled_rect(rect, scale)
+            d.rectangle([x, y, x + w - 1, y + h - 1], outline=colour)
     return out
+
+
+def file_name(name, percent):
+    return name if percent == 100 else f"{name}-{percent}"
 
 
 def main():
@@ -57,21 +67,25 @@ def main():
     for name, draw in PICTURES.items():
         if args.only and name != args.only:
             continue
-        pic, exact = draw()
-        gif = to_gif_image(pic.img, style.OUTLINE, exact)
-        path = os.path.join(args.out, name + ".gif")
-        save_gif(gif, path)
-        problems, facts = check_picture(path, name)
-        print(f"{name}.gif: " + ", ".join(f"{k} {v}" for k, v in facts.items()))
-        for problem in problems:
-            print(f"  problem: {problem}")
-        failed = failed or bool(problems)
-        if args.preview:
-            shown = Image.open(path).convert("RGBA")
-            backdrop = Image.new("RGBA", shown.size, (150, 70, 90, 255))
-            backdrop.alpha_composite(shown)
-            backdrop.save(os.path.join(args.preview, name + ".png"))
-            overlay(backdrop, name).save(os.path.join(args.preview, name + "-hotspots.png"))
+        for percent in SCALES:
+            scale = percent / 100
+            pic, exact = draw(scale)
+            gif = to_gif_image(pic.img, style.OUTLINE, exact)
+            base = file_name(name, percent)
+            path = os.path.join(args.out, base + ".gif")
+            save_gif(gif, path)
+            problems, facts = check_picture(path, name, scale)
+            print(f"{base}.gif: " + ", ".join(f"{k} {v}" for k, v in facts.items()))
+            for problem in problems:
+                print(f"  problem: {problem}")
+            failed = failed or bool(problems)
+            if args.preview:
+                shown = Image.open(path).convert("RGBA")
+                backdrop = Image.new("RGBA", shown.size, (150, 70, 90, 255))
+                backdrop.alpha_composite(shown)
+                backdrop.save(os.path.join(args.preview, base + ".png"))
+                overlay(backdrop, name, scale).save(
+                    os.path.join(args.preview, base + "-hotspots.png"))
     if not args.only:
         write_ico(os.path.join(args.out, "setup.ico"),
                   images_32bpp=[icon_image(s) for s in (48, 32, 16)],

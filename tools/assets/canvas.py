@@ -1,24 +1,33 @@
-"""A 1x RGBA picture on which shapes are drawn supersampled and text is drawn at 1x.
+"""An RGBA picture on which shapes are drawn supersampled and text is drawn at its size.
 
 Shapes are rasterised as coverage masks at SS times the size and box-reduced, which gives
-clean anti-aliased curves; text is rendered directly at 1x so that the font's hinting keeps
-small Persian glyphs crisp. Coordinates are picture pixels; a rectangle (x0, y0, x1, y1)
-covers the pixels x0..x1-1 and y0..y1-1.
+clean anti-aliased curves; text is rendered directly at the picture's size so that the font's
+hinting keeps small Persian glyphs crisp. Coordinates are picture pixels at 100%; a picture
+drawn at another scale multiplies every coordinate, length and font size by it, so each scale
+is drawn anew rather than stretched. A rectangle (x0, y0, x1, y1) covers the pixels x0..x1-1
+and y0..y1-1 at 100%.
 """
+import math
+
 from PIL import Image, ImageChops, ImageDraw, ImageFilter
 
 SS = 4
 
 
-def _scaled(points):
-    return [(x * SS, y * SS) for x, y in points]
+def scaled_length(length, scale):
+    """A length at a scale, rounded to whole pixels with halves up, as the program rounds."""
+    return math.floor(length * scale + 0.5)
 
 
 class Masks:
-    """Coverage masks (mode L, picture size) of simple shapes."""
+    """Coverage masks (mode L, picture size) of simple shapes, placed in 100% coordinates."""
 
-    def __init__(self, size):
+    def __init__(self, size, scale=1):
         self.size = size
+        self.unit = SS * scale
+
+    def _scaled(self, points):
+        return [(x * self.unit, y * self.unit) for x, y in points]
 
     def _draw(self, paint):
         hi = Image.new("L", (self.size[0] * SS, self.size[1] * SS), 0)
@@ -26,8 +35,9 @@ class Masks:
         return hi.reduce(SS)
 
     def rect(self, x0, y0, x1, y1, radius=0):
-        box = [x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1]
-        r = radius * SS
+        k = self.unit
+        box = [x0 * k, y0 * k, x1 * k - 1, y1 * k - 1]
+        r = radius * k
         return self._draw(lambda d: d.rounded_rectangle(box, r, fill=255) if r > 0
                           else d.rectangle(box, fill=255))
 
@@ -43,18 +53,19 @@ class Masks:
         return out
 
     def ellipse(self, x0, y0, x1, y1):
-        box = [x0 * SS, y0 * SS, x1 * SS - 1, y1 * SS - 1]
+        k = self.unit
+        box = [x0 * k, y0 * k, x1 * k - 1, y1 * k - 1]
         return self._draw(lambda d: d.ellipse(box, fill=255))
 
     def circle(self, cx, cy, r):
         return self.ellipse(cx - r, cy - r, cx + r, cy + r)
 
     def polygon(self, points):
-        return self._draw(lambda d: d.polygon(_scaled(points), fill=255))
+        return self._draw(lambda d: d.polygon(self._scaled(points), fill=255))
 
     def line(self, points, width):
-        pts = _scaled(points)
-        w = max(1, round(width * SS))
+        pts = self._scaled(points)
+        w = max(1, round(width * self.unit))
 
         def paint(d):
             d.line(pts, fill=255, width=w, joint="curve")
@@ -113,19 +124,21 @@ def ramp_to_rgb(ramp, stops):
 
 
 class Picture:
-    def __init__(self, width, height):
-        self.size = (width, height)
+    def __init__(self, width, height, scale=1):
+        """A picture of width x height at 100%, drawn at scale."""
+        self.scale = scale
+        self.size = (scaled_length(width, scale), scaled_length(height, scale))
         self.img = Image.new("RGBA", self.size, (0, 0, 0, 0))
-        self.masks = Masks(self.size)
+        self.masks = Masks(self.size, scale)
 
     # Paints -----------------------------------------------------------------------------
     def vgrad(self, y0, y1, stops):
         """Full-size RGB image shading from stops[0] at y0 to stops[-1] at y1."""
-        return ramp_to_rgb(self._ramp(y0, y1, vertical=True), stops)
+        return ramp_to_rgb(self._ramp(y0 * self.scale, y1 * self.scale, vertical=True), stops)
 
     def radial(self, cx, cy, r, stops):
         """Shading by distance from (cx, cy): stops[0] at the centre, stops[-1] at r and beyond."""
-        w, h = self.size
+        cx, cy, r = cx * self.scale, cy * self.scale, r * self.scale
         # 256 x 256, 0 at the centre, 181 at radius 128 (255 in the corners): stretch to 255.
         base = Image.radial_gradient("L").point(lambda v: min(255, round(v * 255 / 181)))
         d = round(2 * r)
@@ -161,7 +174,8 @@ class Picture:
         self.img.alpha_composite(layer)
 
     def shadow(self, mask, dx=0, dy=3, radius=4, opacity=0.35, colour=(5, 12, 28), clip=None):
-        m = blur(shift(mask, dx, dy), radius)
+        s = self.scale
+        m = blur(shift(mask, round(dx * s), round(dy * s)), radius * s)
         if clip is not None:
             m = intersect(m, clip)
         self.fill(m, colour, opacity)
@@ -180,6 +194,9 @@ class Picture:
     def text(self, xy, s, font, fill, anchor="la", opacity=1.0):
         """Draws a string; Persian runs are shaped right to left. Returns its ink box."""
         mask = Image.new("L", self.size, 0)
+        if self.scale != 1:
+            xy = (xy[0] * self.scale, xy[1] * self.scale)
+            font = font.font_variant(size=scaled_length(font.size, self.scale))
         opts = text_options(s)
         ImageDraw.Draw(mask).text(xy, s, font=font, fill=255, anchor=anchor, **opts)
         self.fill(mask, fill, opacity)

@@ -2,6 +2,7 @@
 from PIL import Image
 
 from . import style as st
+from .canvas import scaled_length
 from .gifpalette import SILVER, TRANSPARENT_INDEX
 from .layout import CONTROL_AREAS, HOTSPOTS
 
@@ -16,13 +17,20 @@ FLAT_AREAS = {
 }
 
 
-def check_picture(path, name):
-    """Returns (problems, facts) for the GIF at path."""
+def scaled_rect(rect, scale):
+    """A rectangle at 100% at a scale, its edges rounded as the program rounds them."""
+    x, y, w, h = rect
+    left, top = scaled_length(x, scale), scaled_length(y, scale)
+    return (left, top, scaled_length(x + w, scale) - left, scaled_length(y + h, scale) - top)
+
+
+def check_picture(path, name, scale=1):
+    """Returns (problems, facts) for the GIF at path, drawn at scale."""
     problems = []
     im = Image.open(path)
     if im.format != "GIF" or im.mode != "P":
         problems.append(f"not a palette GIF ({im.format}, {im.mode})")
-    if im.size != SIZE:
+    if im.size != tuple(scaled_length(n, scale) for n in SIZE):
         problems.append(f"size {im.size}")
     palette = im.getpalette()
     entries = [tuple(palette[i:i + 3]) for i in range(0, len(palette), 3)]
@@ -40,19 +48,22 @@ def check_picture(path, name):
     for corner in [(0, 0), (w - 1, 0), (0, h - 1), (w - 1, h - 1)]:
         if px[corner] != TRANSPARENT_INDEX:
             problems.append(f"corner {corner} is not transparent")
-    for spot, (x, y, sw, sh) in HOTSPOTS[name].items():
+    for spot, rect in HOTSPOTS[name].items():
+        x, y, sw, sh = scaled_rect(rect, scale)
         holes = sum(px[i, j] == TRANSPARENT_INDEX for i in range(x, x + sw)
                     for j in range(y, y + sh))
         if holes:
             problems.append(f"hot-spot {spot} has {holes} see-through pixels")
-    for (x, y, aw, ah), colour in FLAT_AREAS.get(name, []):
+    for rect, colour in FLAT_AREAS.get(name, []):
+        x, y, aw, ah = scaled_rect(rect, scale)
         off = sum(entries[px[i, j]] != colour for i in range(x, x + aw)
                   for j in range(y, y + ah))
         if off:
             problems.append(f"{off} pixels differ from {colour} in {(x, y, aw, ah)}")
     # Where the program draws its labels and bars on the bare panel, nothing may be drawn:
     # every pixel stays light.
-    for area, (x, y, aw, ah) in CONTROL_AREAS[name].items():
+    for area, rect in CONTROL_AREAS[name].items():
+        x, y, aw, ah = scaled_rect(rect, scale)
         dark = sum(_luminance(entries[px[i, j]]) < 200 for i in range(x, x + aw)
                    for j in range(y, y + ah))
         if dark:

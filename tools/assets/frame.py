@@ -198,5 +198,5 @@ def dim(pic):
     pic.map_rgb(mute)
 
 
-def new_picture():
-    return Picture(WIDTH, HEIGHT)
+def new_picture(scale):
+    return Picture(WIDTH, HEIGHT, scale)

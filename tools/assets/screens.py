@@ -1,4 +1,4 @@
-"""The five screen pictures."""
+"""The five screen pictures, each drawn at a scale (1 is 100%)."""
 from . import style as st
 from .canvas import sub, wrap
 from .frame import (CONTENT, EMPTY, GREYED, PRIMARY, SECONDARY, WIDTH, button, dim,
@@ -20,8 +20,8 @@ def paragraph(pic, text, font, fill, right, top, width, leading):
     return y
 
 
-def welcome():
-    pic = new_picture()
+def welcome(scale):
+    pic = new_picture(scale)
     draw_frame(pic)
     m = pic.masks
     spots = HOTSPOTS["welcome"]
@@ -79,8 +79,8 @@ def folder_icon(pic, x, y, colour=st.GOLD, dark=st.GOLD_DARK):
              pic.vgrad(y + 3, y + 11, [(0, st.GOLD_LIGHT), (1, colour)]))
 
 
-def destination():
-    pic = new_picture()
+def destination(scale):
+    pic = new_picture(scale)
     draw_frame(pic)
     m = pic.masks
     spots = HOTSPOTS["destination"]
@@ -122,8 +122,8 @@ def group_mark(pic, x, y):
         pic.fill(m.rect(x + 6, top + 1, x + 16, top + 3, radius=1), st.TEAL)
 
 
-def finished():
-    pic = new_picture()
+def finished(scale):
+    pic = new_picture(scale)
     draw_frame(pic)
     m = pic.masks
     spots = HOTSPOTS["finished"]
@@ -154,9 +154,9 @@ def finished():
     return pic, ()
 
 
-def modal_backdrop(bottom_labels, bottom_kind):
+def modal_backdrop(bottom_labels, bottom_kind, scale):
     """The frame dimmed behind a modal panel, with its bottom bar buttons in the given state."""
-    pic = new_picture()
+    pic = new_picture(scale)
     shape = draw_frame(pic, setup_icon=False)
     left, right = (137, 449, 83, 24), (256, 449, 81, 24)
     arrows = ("right", "left") if bottom_labels[0] else (None, None)
@@ -193,8 +193,8 @@ def panel(pic, rect, title, clip, icon=None):
     return strip_bottom + 1
 
 
-def chooser():
-    pic, shape = modal_backdrop((PREVIOUS_STEP, NEXT_STEP), GREYED)
+def chooser(scale):
+    pic, shape = modal_backdrop((PREVIOUS_STEP, NEXT_STEP), GREYED, scale)
     spots = HOTSPOTS["chooser"]
     panel(pic, (70, 134, 406, 434), "مسیر نصب", shape, icon=folder_icon)
     pic.text((386, 183), "پوشه‌ای را برای نصب برگزینید", st.sans(11), st.INK_SOFT,
@@ -213,8 +213,8 @@ def chooser():
     return pic, (st.CHOOSER_FIELD,)
 
 
-def quit_():
-    pic, shape = modal_backdrop(("", ""), EMPTY)
+def quit_(scale):
+    pic, shape = modal_backdrop(("", ""), EMPTY, scale)
     m = pic.masks
     spots = HOTSPOTS["quit"]
     top = panel(pic, (112, 204, 364, 356), "خروج از برنامه نصب", shape)
