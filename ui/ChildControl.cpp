@@ -1,12 +1,17 @@
 #include "ui/ChildControl.h"
 
 #include "ui/Application.h"
+#include "ui/logic/DpiScale.h"
 
 namespace vorkal::ui {
 
 void ChildControl::CreateChild(HWND parent, const wchar_t* className, DWORD exStyle, DWORD style,
-                               const Rect& bounds, int id, const FontSpec& font) {
-    font_ = std::make_unique<Font>(font);
+                               const Rect& place, int id, const FontSpec& font, int dpi) {
+    place_ = place;
+    fontSpec_ = font;
+    dpi_ = dpi;
+    font_ = std::make_unique<Font>(font, dpi);
+    const Rect bounds = ScaleRect(place, dpi);
     handle_ =
         CreateWindowExW(exStyle, className, L"", style | WS_CHILD | WS_VISIBLE | WS_TABSTOP,
                         bounds.left, bounds.top, bounds.width, bounds.height, parent,
@@ -15,6 +20,21 @@ void ChildControl::CreateChild(HWND parent, const wchar_t* className, DWORD exSt
     SetWindowLongPtrW(handle_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(SubclassProc)));
+}
+
+void ChildControl::Rescale(int dpi) {
+    dpi_ = dpi;
+    font_ = std::make_unique<Font>(fontSpec_, dpi);
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(font_->Handle()), FALSE);
+    SetItemHeights();
+    const Rect bounds = ScaleRect(place_, dpi);
+    SetWindowPos(handle_, nullptr, bounds.left, bounds.top, bounds.width, bounds.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    InvalidateRect(handle_, nullptr, TRUE);
+}
+
+int ChildControl::Scaled(int length) const {
+    return ScaleLength(length, dpi_);
 }
 
 bool ChildControl::Filter(UINT message, WPARAM wParam, LPARAM, LRESULT& result) {

@@ -22,10 +22,18 @@ class ChildControl {
     // Tab: the screen moves the focus to its next control.
     std::function<void()> onTab;
 
+    // Lays the control out anew at its screen's new density.
+    void Rescale(int dpi);
+
   protected:
     ChildControl() = default;
+    // Creates the control at its place given at 100%, scaled to the screen's density.
     void CreateChild(HWND parent, const wchar_t* className, DWORD exStyle, DWORD style,
-                     const Rect& bounds, int id, const FontSpec& font);
+                     const Rect& place, int id, const FontSpec& font, int dpi);
+    // Sets the heights of the control's items at its density.
+    virtual void SetItemHeights() {}
+    // A length of the control's drawing at its density.
+    int Scaled(int length) const;
     // Handles a message first; true when it needs no further handling.
     virtual bool Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     LRESULT CallOriginal(UINT message, WPARAM wParam, LPARAM lParam);
@@ -36,6 +44,9 @@ class ChildControl {
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
     WNDPROC original_ = nullptr;
+    Rect place_;
+    FontSpec fontSpec_ = {};
+    int dpi_ = 96;
     std::unique_ptr<Font> font_;
 };
 

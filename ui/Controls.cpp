@@ -3,6 +3,7 @@
 #include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/SkinnedForm.h"
+#include "ui/logic/DpiScale.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {
@@ -15,18 +16,31 @@ RECT ToRect(const Rect& r) {
 
 } // namespace
 
-Font::Font(const FontSpec& spec)
-    : handle_(CreateFontW(-spec.pixels, 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                          FALSE, spec.charset, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                          DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, spec.face)) {}
+Font::Font(const FontSpec& spec, int dpi)
+    : handle_(CreateFontW(-ScaleLength(spec.pixels, dpi), 0, 0, 0, spec.bold ? FW_BOLD : FW_NORMAL,
+                          FALSE, FALSE, FALSE, spec.charset, OUT_DEFAULT_PRECIS,
+                          CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                          spec.face)) {}
 
 Font::~Font() {
     DeleteObject(handle_);
 }
 
-void Control::SetBounds(const Rect& bounds) {
+Control::Control(SkinnedForm& owner, const Rect& place, bool visible)
+    : owner_(owner), place_(place), bounds_(ScaleRect(place, owner.Dpi())), visible_(visible) {}
+
+int Control::Dpi() const {
+    return owner_.Dpi();
+}
+
+void Control::Rescale() {
+    bounds_ = ScaleRect(place_, Dpi());
+}
+
+void Control::SetPlace(const Rect& place) {
     Invalidate();
-    bounds_ = bounds;
+    place_ = place;
+    bounds_ = ScaleRect(place, Dpi());
     Invalidate();
 }
 
@@ -42,17 +56,26 @@ void Control::Invalidate() {
     owner_.InvalidateArea(bounds_);
 }
 
-PictureControl::PictureControl(SkinnedForm& owner, int resourceId, const Rect& bounds, bool centred,
+PictureControl::PictureControl(SkinnedForm& owner, int resourceId, const Rect& place, bool centred,
                                bool visible)
-    : Control(owner, bounds, visible), resourceId_(resourceId), centred_(centred) {}
+    : Control(owner, place, visible), resourceId_(resourceId), centred_(centred) {}
 
 void PictureControl::Prepare() {
-    if (picture_.Bitmap() != nullptr) {
+    if (pictureDpi_ == Dpi()) {
         return;
     }
-    const std::string failure = picture_.Load(resourceId_);
+    const std::string failure = picture_.Load(resourceId_, Dpi());
     if (!failure.empty()) {
         App.EndForPicture(failure);
+    }
+    pictureDpi_ = Dpi();
+}
+
+// A picture not decoded yet waits for its screen's first showing.
+void PictureControl::Rescale() {
+    Control::Rescale();
+    if (pictureDpi_ != 0) {
+        Prepare();
     }
 }
 
@@ -63,8 +86,10 @@ void PictureControl::Paint(HDC dc) {
     int x = bounds_.left;
     int y = bounds_.top;
     if (centred_) {
-        x += (bounds_.width - picture_.Width()) / 2;
-        y += (bounds_.height - picture_.Height()) / 2;
+        // Centred at 100% and the offset scaled, so the picture lies where the hot-spots expect
+        // its buttons at every density.
+        x += ScaleLength((place_.width - picture_.DesignWidth()) / 2, Dpi());
+        y += ScaleLength((place_.height - picture_.DesignHeight()) / 2, Dpi());
     }
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, bounds_.left, bounds_.top, bounds_.Right(), bounds_.Bottom());
@@ -76,10 +101,16 @@ void PictureControl::Paint(HDC dc) {
     RestoreDC(dc, saved);
 }
 
-LabelControl::LabelControl(SkinnedForm& owner, const Rect& bounds, const LabelStyle& style,
+LabelControl::LabelControl(SkinnedForm& owner, const Rect& place, const LabelStyle& style,
                            const std::string& text, bool visible)
-    : Control(owner, bounds, visible), style_(style), font_(style.font), text_(text),
-      wide_(ToUtf16(text)) {
+    : Control(owner, place, visible), style_(style),
+      font_(std::make_unique<Font>(style.font, owner.Dpi())), text_(text), wide_(ToUtf16(text)) {
+    FitToText();
+}
+
+void LabelControl::Rescale() {
+    Control::Rescale();
+    font_ = std::make_unique<Font>(style_.font, Dpi());
     FitToText();
 }
 
@@ -98,7 +129,7 @@ void LabelControl::SetText(const std::string& text) {
 int LabelControl::TextWidth(const std::string& text) const {
     const std::wstring wide = ToUtf16(text);
     HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font_.Handle());
+    HGDIOBJ previous = SelectObject(dc, font_->Handle());
     SIZE size = {0, 0};
     GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
     SelectObject(dc, previous);
@@ -111,7 +142,7 @@ void LabelControl::FitToText() {
         return;
     }
     HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font_.Handle());
+    HGDIOBJ previous = SelectObject(dc, font_->Handle());
     RECT r = {0, 0, 0, 0};
     DrawTextW(dc, wide_.c_str(), static_cast<int>(wide_.size()), &r,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
@@ -127,16 +158,22 @@ void LabelControl::Paint(HDC dc) {
     if (style_.reading == Reading::RightToLeft) {
         format |= DT_RTLREADING | DT_RIGHT;
     }
-    HGDIOBJ previous = SelectObject(dc, font_.Handle());
+    HGDIOBJ previous = SelectObject(dc, font_->Handle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, style_.colour);
     DrawTextW(dc, wide_.c_str(), static_cast<int>(wide_.size()), &r, format);
     SelectObject(dc, previous);
 }
 
-GaugeControl::GaugeControl(SkinnedForm& owner, const Rect& bounds, COLORREF barColour,
+GaugeControl::GaugeControl(SkinnedForm& owner, const Rect& place, COLORREF barColour,
                            const FontSpec& font, bool visible)
-    : Control(owner, bounds, visible), barColour_(barColour), font_(font) {}
+    : Control(owner, place, visible), barColour_(barColour), fontSpec_(font),
+      font_(std::make_unique<Font>(font, owner.Dpi())) {}
+
+void GaugeControl::Rescale() {
+    Control::Rescale();
+    font_ = std::make_unique<Font>(fontSpec_, Dpi());
+}
 
 void GaugeControl::SetMaximum(int32_t maximum) {
     model_.SetMaximum(maximum);
@@ -174,7 +211,7 @@ void GaugeControl::Paint(HDC dc) {
 
     // The percentage in the bar's colour over white and in white over the bar.
     const std::wstring text = ToUtf16(model_.Text());
-    HGDIOBJ previous = SelectObject(dc, font_.Handle());
+    HGDIOBJ previous = SelectObject(dc, font_->Handle());
     SetBkMode(dc, TRANSPARENT);
     const struct {
         RECT clip;

@@ -2,6 +2,7 @@
 // top): its pictures, labels and progress bars. None takes the mouse or the keyboard.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ui/Picture.h"
@@ -30,7 +31,8 @@ inline constexpr FontSpec kSansSerif13 = {L"MS Sans Serif", 13, false, DEFAULT_C
 
 class Font {
   public:
-    explicit Font(const FontSpec& spec);
+    // The font at a display density: its height scales with it.
+    Font(const FontSpec& spec, int dpi);
     ~Font();
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
@@ -40,40 +42,52 @@ class Font {
     HFONT handle_;
 };
 
+// A control is placed at 100% (its place) and lies, in its screen's pixels, at its place scaled
+// to the screen's density (its bounds).
 class Control {
   public:
     virtual ~Control() = default;
     virtual void Paint(HDC dc) = 0;
     // Readies what the control needs before its screen is first shown.
     virtual void Prepare() {}
+    // Lays the control out anew at the screen's density, after it changed.
+    virtual void Rescale();
 
     const Rect& Bounds() const { return bounds_; }
-    void SetBounds(const Rect& bounds);
+    const Rect& Place() const { return place_; }
+    // Moves the control to a place given at 100%.
+    void SetPlace(const Rect& place);
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
   protected:
-    Control(SkinnedForm& owner, const Rect& bounds, bool visible)
-        : owner_(owner), bounds_(bounds), visible_(visible) {}
+    Control(SkinnedForm& owner, const Rect& place, bool visible);
     void Invalidate();
+    int Dpi() const;
 
     SkinnedForm& owner_;
+    Rect place_;
     Rect bounds_;
     bool visible_;
 };
 
 // A picture; centred in its bounds or drawn from their top left corner, clipped to them. It is
-// decoded when its screen is first shown; a picture that cannot be shown ends the program.
+// decoded when its screen is first shown, from the drawing whose scale is nearest above the
+// screen's, and again when the screen's density changes; a picture that cannot be shown ends
+// the program.
 class PictureControl : public Control {
   public:
-    PictureControl(SkinnedForm& owner, int resourceId, const Rect& bounds, bool centred,
+    PictureControl(SkinnedForm& owner, int resourceId, const Rect& place, bool centred,
                    bool visible = true);
     void Paint(HDC dc) override;
     void Prepare() override;
+    void Rescale() override;
 
   private:
     int resourceId_;
     Picture picture_;
+    // The density the picture was decoded for.
+    int pictureDpi_ = 0;
     bool centred_;
 };
 
@@ -91,9 +105,10 @@ struct LabelStyle {
 // ones align it to the right.
 class LabelControl : public Control {
   public:
-    LabelControl(SkinnedForm& owner, const Rect& bounds, const LabelStyle& style,
+    LabelControl(SkinnedForm& owner, const Rect& place, const LabelStyle& style,
                  const std::string& text, bool visible = true);
     void Paint(HDC dc) override;
+    void Rescale() override;
 
     const std::string& Text() const { return text_; }
     void SetText(const std::string& text);
@@ -104,7 +119,7 @@ class LabelControl : public Control {
     void FitToText();
 
     LabelStyle style_;
-    Font font_;
+    std::unique_ptr<Font> font_;
     std::string text_;
     std::wstring wide_;
 };
@@ -113,9 +128,10 @@ class LabelControl : public Control {
 // percentage written across the middle.
 class GaugeControl : public Control {
   public:
-    GaugeControl(SkinnedForm& owner, const Rect& bounds, COLORREF barColour, const FontSpec& font,
+    GaugeControl(SkinnedForm& owner, const Rect& place, COLORREF barColour, const FontSpec& font,
                  bool visible = true);
     void Paint(HDC dc) override;
+    void Rescale() override;
 
     void SetMaximum(int32_t maximum);
     void SetPosition(int32_t position);
@@ -124,7 +140,8 @@ class GaugeControl : public Control {
   private:
     GaugeModel model_;
     COLORREF barColour_;
-    Font font_;
+    FontSpec fontSpec_;
+    std::unique_ptr<Font> font_;
 };
 
 } // namespace vorkal::ui

@@ -23,6 +23,11 @@ HICON DriveIcon(const std::wstring& root, UINT type) {
 
 } // namespace
 
+void DriveBox::SetItemHeights() {
+    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scaled(boxHeight_ - 6));
+    SendMessageW(handle_, CB_SETITEMHEIGHT, 0, Scaled(17));
+}
+
 DriveBox::~DriveBox() {
     for (const Entry& entry : drives_) {
         if (entry.icon != nullptr) {
@@ -31,15 +36,15 @@ DriveBox::~DriveBox() {
     }
 }
 
-void DriveBox::Create(HWND parent, int id, const Rect& bounds) {
+void DriveBox::Create(HWND parent, int id, const Rect& place, int dpi) {
+    boxHeight_ = place.height;
     // The drop-down list hangs below the box.
-    Rect dropped = bounds;
+    Rect dropped = place;
     dropped.height += 160;
     CreateChild(parent, L"COMBOBOX", 0,
                 CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL, dropped, id,
-                kSansSerif13);
-    SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), bounds.height - 6);
-    SendMessageW(handle_, CB_SETITEMHEIGHT, 0, 17);
+                kSansSerif13, dpi);
+    SetItemHeights();
 
     const DWORD mask = GetLogicalDrives();
     for (int i = 0; i < 26; ++i) {
@@ -118,13 +123,14 @@ void DriveBox::DrawItem(const DRAWITEMSTRUCT& item) {
     const Entry& entry = drives_[item.itemID];
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
-    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - kIconSize) / 2;
+    const int iconSize = Scaled(kIconSize);
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - iconSize) / 2;
     if (entry.icon != nullptr) {
-        DrawIconEx(item.hDC, item.rcItem.left + 2, top, entry.icon, kIconSize, kIconSize, 0,
+        DrawIconEx(item.hDC, item.rcItem.left + Scaled(2), top, entry.icon, iconSize, iconSize, 0,
                    nullptr, DI_NORMAL);
     }
     RECT text = item.rcItem;
-    text.left += kIconSize + 6;
+    text.left += iconSize + Scaled(6);
     SetBkMode(item.hDC, TRANSPARENT);
     SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     DrawTextW(item.hDC, entry.text.c_str(), static_cast<int>(entry.text.size()), &text,

@@ -12,7 +12,8 @@ namespace vorkal::ui {
 class DriveBox : public ChildControl {
   public:
     ~DriveBox() override;
-    void Create(HWND parent, int id, const Rect& bounds);
+    // Creates the box at its place given at 100%, at the screen's density.
+    void Create(HWND parent, int id, const Rect& place, int dpi);
 
     // The chosen drive letter, in upper case.
     wchar_t Drive() const;
@@ -28,6 +29,7 @@ class DriveBox : public ChildControl {
 
   protected:
     bool Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void SetItemHeights() override;
 
   private:
     struct Entry {
@@ -38,6 +40,8 @@ class DriveBox : public ChildControl {
     void Choose();
 
     std::vector<Entry> drives_;
+    // The height of the closed box at 100%.
+    int boxHeight_ = 0;
     wchar_t chosen_ = 0;
     bool swallowEscape_ = false;
 };

@@ -20,7 +20,7 @@ void FocusMarkControl::Mark(std::optional<HotSpotId> id) {
     }
     for (const HotSpot& spot : HotSpotsOf(screen_)) {
         if (spot.id == *id) {
-            SetBounds(spot.rect);
+            SetPlace(spot.rect);
         }
     }
     SetVisible(true);

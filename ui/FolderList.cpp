@@ -46,12 +46,12 @@ FolderList::~FolderList() {
     }
 }
 
-void FolderList::Create(HWND parent, int id, const Rect& bounds) {
+void FolderList::Create(HWND parent, int id, const Rect& place, int dpi) {
     CreateChild(parent, L"LISTBOX", WS_EX_CLIENTEDGE,
                 LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | LBS_NOINTEGRALHEIGHT |
                     WS_VSCROLL,
-                bounds, id, kSansSerif11);
-    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, kItemHeight);
+                place, id, kSansSerif11, dpi);
+    SetItemHeights();
     closedIcon_ = FolderIcon(false);
     openIcon_ = FolderIcon(true);
 }
@@ -115,6 +115,10 @@ bool FolderList::Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
     return ChildControl::Filter(message, wParam, lParam, result);
 }
 
+void FolderList::SetItemHeights() {
+    SendMessageW(handle_, LB_SETITEMHEIGHT, 0, Scaled(kItemHeight));
+}
+
 void FolderList::DrawItem(const DRAWITEMSTRUCT& item) {
     if (item.itemID == static_cast<UINT>(-1) || item.itemID >= view_.items.size()) {
         return;
@@ -122,27 +126,28 @@ void FolderList::DrawItem(const DRAWITEMSTRUCT& item) {
     const FolderItem& entry = view_.items[item.itemID];
     const bool selected = (item.itemState & ODS_SELECTED) != 0;
     FillRect(item.hDC, &item.rcItem, GetSysColorBrush(COLOR_WINDOW));
-    const int left = item.rcItem.left + 2 + entry.level * kIndent;
-    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - kIconSize) / 2;
+    const int iconSize = Scaled(kIconSize);
+    const int left = item.rcItem.left + Scaled(2 + entry.level * kIndent);
+    const int top = item.rcItem.top + (item.rcItem.bottom - item.rcItem.top - iconSize) / 2;
     HICON icon = entry.open ? openIcon_ : closedIcon_;
     if (icon != nullptr) {
-        DrawIconEx(item.hDC, left, top, icon, kIconSize, kIconSize, 0, nullptr, DI_NORMAL);
+        DrawIconEx(item.hDC, left, top, icon, iconSize, iconSize, 0, nullptr, DI_NORMAL);
     }
     const std::wstring text = ToUtf16(entry.text);
     RECT textRect = item.rcItem;
-    textRect.left = left + kIconSize + 3;
+    textRect.left = left + iconSize + Scaled(3);
     HDC dc = item.hDC;
     RECT measured = textRect;
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured,
               DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    textRect.right = measured.right + 4;
+    textRect.right = measured.right + Scaled(4);
     if (selected) {
         FillRect(dc, &textRect, GetSysColorBrush(COLOR_HIGHLIGHT));
     }
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     RECT drawn = textRect;
-    drawn.left += 2;
+    drawn.left += Scaled(2);
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &drawn,
               DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
     if ((item.itemState & ODS_FOCUS) != 0) {

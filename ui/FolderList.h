@@ -15,7 +15,8 @@ namespace vorkal::ui {
 class FolderList : public ChildControl {
   public:
     ~FolderList() override;
-    void Create(HWND parent, int id, const Rect& bounds);
+    // Creates the list at its place given at 100%, at the screen's density.
+    void Create(HWND parent, int id, const Rect& place, int dpi);
 
     const std::string& Directory() const { return directory_; }
     // Makes folder the current folder of the list and of the process. Nothing happens when
@@ -30,6 +31,7 @@ class FolderList : public ChildControl {
 
   protected:
     bool Filter(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    void SetItemHeights() override;
 
   private:
     void OpenSelected();

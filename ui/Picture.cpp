@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ui/Application.h"
+#include "ui/logic/DpiScale.h"
 
 namespace vorkal::ui {
 
@@ -147,16 +148,22 @@ IStream* ResourceStream(int resourceId) {
 } // namespace
 
 Picture::~Picture() {
+    Release();
+}
+
+void Picture::Release() {
     if (bitmap_ != nullptr) {
         DeleteObject(bitmap_);
+        bitmap_ = nullptr;
     }
 }
 
-std::string Picture::Load(int resourceId) {
+std::string Picture::Load(int resourceId, int dpi) {
     if (const std::string& failure = StartGdiPlus(); !failure.empty()) {
         return failure;
     }
-    IStream* stream = ResourceStream(resourceId);
+    const int percent = PictureScaleFor(dpi);
+    IStream* stream = ResourceStream(PictureResourceAt(resourceId, percent));
     if (stream == nullptr) {
         return SystemReason(GetLastError());
     }
@@ -174,6 +181,11 @@ std::string Picture::Load(int resourceId) {
         status = kInvalidParameter;
     }
     if (status == kOk) {
+        Release();
+        designWidth_ = DesignLength(static_cast<int>(width), percent);
+        designHeight_ = DesignLength(static_cast<int>(height), percent);
+        width = static_cast<UINT>(ScaleLength(designWidth_, dpi));
+        height = static_cast<UINT>(ScaleLength(designHeight_, dpi));
         // 32 bits a pixel whatever the display, so the silver stays exactly the colour key.
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -193,6 +205,8 @@ std::string Picture::Load(int resourceId) {
         GpGraphics* graphics = nullptr;
         status = gdiplus.CreateFromHDC(memory, &graphics);
         if (status == kOk) {
+            // Nearest neighbour, also where the picture is reduced: a blend would give the
+            // see-through edge pixels near the colour key, which show as a light fringe.
             gdiplus.SetInterpolationMode(graphics, kInterpolationNearestNeighbor);
             status = gdiplus.DrawImageRectI(graphics, image, 0, 0, static_cast<INT>(width),
                                             static_cast<INT>(height));

@@ -23,18 +23,28 @@ class Picture {
     Picture(const Picture&) = delete;
     Picture& operator=(const Picture&) = delete;
 
-    // Decodes the GIF of the RCDATA resource onto silver. Returns why it could not, in the
-    // system's words, or nothing when the picture is ready.
-    std::string Load(int resourceId);
+    // Decodes the picture for a display at dpi onto silver: the GIF of the RCDATA resource
+    // drawn at the scale nearest above the display's (resourceId names the one at 100%),
+    // reduced to the display's scale where it is not one of the drawn scales. Returns why it
+    // could not, in the system's words, or nothing when the picture is ready.
+    std::string Load(int resourceId, int dpi);
 
     HBITMAP Bitmap() const { return bitmap_; }
+    // The size on the display.
     int Width() const { return width_; }
     int Height() const { return height_; }
+    // The size at 100%.
+    int DesignWidth() const { return designWidth_; }
+    int DesignHeight() const { return designHeight_; }
 
   private:
+    void Release();
+
     HBITMAP bitmap_ = nullptr;
     int width_ = 0;
     int height_ = 0;
+    int designWidth_ = 0;
+    int designHeight_ = 0;
 };
 
 } // namespace vorkal::ui

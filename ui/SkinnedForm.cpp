@@ -6,6 +6,8 @@
 #include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/OtherWindowsDisabled.h"
+#include "ui/logic/DpiScale.h"
+#include "win32/SystemFunction.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {
@@ -23,6 +25,27 @@ bool IsRepeat(LPARAM keyData) {
 
 constexpr int kCursorArrow = 32512;
 constexpr int kCursorHand = 32649;
+
+// Sent to a window of a per-monitor aware program that moved to a display of another density.
+constexpr UINT kDpiChanged = 0x02E0;
+
+// The density of the display a window lies on: per monitor where the system tells it (Windows
+// 10 from 1607 on), else the system's one density, which the program sees unscaled since it
+// declares itself aware of it.
+int WindowDpi(HWND window) {
+    using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+    static const auto getDpiForWindow =
+        SystemFunction<GetDpiForWindowFunction>(L"user32.dll", "GetDpiForWindow");
+    if (getDpiForWindow != nullptr) {
+        if (const UINT dpi = getDpiForWindow(window); dpi != 0) {
+            return static_cast<int>(dpi);
+        }
+    }
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
+    ReleaseDC(nullptr, screen);
+    return dpi > 0 ? dpi : kDesignDpi;
+}
 
 Rect WorkAreaUnderCursor() {
     POINT cursor = {0, 0};
@@ -56,13 +79,35 @@ void SkinnedForm::CreateForm(const std::string& caption) {
     for (const HotSpot& spot : HotSpotsOf(screen_)) {
         hotSpotVisible_[spot.id] = true;
     }
-    const Rect client = ClientRect(screen_);
-    borderWidth_ = client.left;
-    // Owned by the application's window, the screens share its taskbar button.
+    // Owned by the application's window, the screens share its taskbar button. Sized once its
+    // display, and so its density, is known.
     CreateWindowExW(WS_EX_LAYERED, className_, ToUtf16(caption).c_str(), WS_POPUP | WS_CLIPCHILDREN,
-                    0, 0, client.width + 2 * borderWidth_, client.height + 2 * borderWidth_,
-                    App.Handle(), nullptr, instance, this);
+                    0, 0, 0, 0, App.Handle(), nullptr, instance, this);
     SetLayeredWindowAttributes(handle_, kSilver, 0, LWA_COLORKEY);
+    SetDpi(WindowDpi(handle_));
+    const Rect client = ScaleRect(ClientRect(screen_), dpi_);
+    SetWindowPos(handle_, nullptr, 0, 0, client.width + 2 * borderWidth_,
+                 client.height + 2 * borderWidth_,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void SkinnedForm::SetDpi(int dpi) {
+    dpi_ = dpi;
+    borderWidth_ = ScaleLength(ClientRect(screen_).left, dpi);
+}
+
+// The window takes the rectangle the system suggests, which keeps it under the cursor that
+// drags it; controls and pictures follow at the new density.
+void SkinnedForm::DpiChanged(int dpi, const RECT& suggested) {
+    SetDpi(dpi);
+    for (const auto& control : controls_) {
+        control->Rescale();
+    }
+    FormRescaled();
+    SetWindowPos(handle_, nullptr, suggested.left, suggested.top, suggested.right - suggested.left,
+                 suggested.bottom - suggested.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    InvalidateRect(handle_, nullptr, FALSE);
 }
 
 void SkinnedForm::Show() {
@@ -94,7 +139,7 @@ void SkinnedForm::ShowAt(const Point& position) {
 }
 
 Rect SkinnedForm::PictureInWindow() const {
-    Rect picture = PictureRect(screen_);
+    Rect picture = ScaleRect(PictureRect(screen_), dpi_);
     picture.left += borderWidth_;
     picture.top += borderWidth_;
     return picture;
@@ -149,7 +194,7 @@ void SkinnedForm::PressHotSpot(HotSpotId id) {
 }
 
 const HotSpot* SkinnedForm::HotSpotAt(LPARAM point) const {
-    return HitTest(screen_, GET_X_LPARAM(point), GET_Y_LPARAM(point),
+    return HitTest(screen_, GET_X_LPARAM(point), GET_Y_LPARAM(point), dpi_,
                    [this](HotSpotId id) { return HotSpotVisible(id); });
 }
 
@@ -289,6 +334,9 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_CLOSE:
         FormClose();
+        return 0;
+    case kDpiChanged:
+        DpiChanged(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
         return 0;
     default:
         break;

@@ -27,6 +27,8 @@ class SkinnedForm {
     SkinnedForm& operator=(const SkinnedForm&) = delete;
 
     HWND Handle() const { return handle_; }
+    // The density of the display the screen lies on, in dots an inch; 96 is 100%.
+    int Dpi() const { return dpi_; }
     bool Visible() const { return handle_ != nullptr && IsWindowVisible(handle_) != FALSE; }
     // Shows the screen; the first time, its pictures are decoded and it is centred on the work
     // area of the monitor that holds the cursor.
@@ -77,9 +79,15 @@ class SkinnedForm {
     // A close request of the window system (Alt+F4).
     virtual void FormClose() = 0;
     virtual void FormShow() {}
+    // The screen moved to a display of another density; its windowless controls are laid out
+    // anew already, child windows are the screen's to scale.
+    virtual void FormRescaled() {}
 
   private:
     void ShowAt(const Point& position);
+    // Takes the density: the margin and, for a screen without controls yet, the window size.
+    void SetDpi(int dpi);
+    void DpiChanged(int dpi, const RECT& suggested);
     // Where the screen's picture lies in its window.
     Rect PictureInWindow() const;
     static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -91,6 +99,7 @@ class SkinnedForm {
     const wchar_t* className_;
     HWND handle_ = nullptr;
     HWND focusControl_ = nullptr;
+    int dpi_ = 96;
     int borderWidth_ = 0;
     bool shownBefore_ = false;
     FreshInput freshInput_;

@@ -244,7 +244,7 @@ void TForm3::ShowPendingProgress() {
 
 void TForm3::ShowFinished(uint8_t windowsMajor) {
     windowsMajor_ = windowsMajor;
-    ImageToz->SetBounds(Image1->Bounds());
+    ImageToz->SetPlace(Image1->Place());
     SetMode(DestinationMode::Finished);
     // A reader says the screen's new name and what its picture now tells.
     AnnounceScreenChange(*this);

@@ -8,6 +8,7 @@
 #include "ui/Unit3.h"
 #include "ui/logic/DestinationPath.h"
 #include "ui/logic/DiskFigures.h"
+#include "ui/logic/DpiScale.h"
 #include "ui/logic/FolderLabel.h"
 #include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
@@ -39,8 +40,8 @@ void TForm4::Create() {
     CreateForm(text::kChooserCaption);
     image1 = AddControl<PictureControl>(IDR_CHOOSER, place::picture, true);
     Label2 = AddControl<LabelControl>(place::Label2, kFolderLabel, "");
-    DriveComboBox1.Create(Handle(), kDriveBoxId, place::DriveComboBox1);
-    DirectoryListBox1.Create(Handle(), kFolderListId, place::DirectoryListBox1);
+    DriveComboBox1.Create(Handle(), kDriveBoxId, place::DriveComboBox1, Dpi());
+    DirectoryListBox1.Create(Handle(), kFolderListId, place::DirectoryListBox1, Dpi());
     Label1 = AddControl<LabelControl>(place::Label1, kCaption, text::kDiskTotal);
     disk_kol = AddControl<LabelControl>(place::disk_kol, kFigure, "");
     Label4 = AddControl<LabelControl>(place::Label4, kUnit, text::kKilobytes);
@@ -178,6 +179,13 @@ void TForm4::MoveFocus(bool backwards) {
     }
 }
 
+void TForm4::FormRescaled() {
+    DriveComboBox1.Rescale(Dpi());
+    DirectoryListBox1.Rescale(Dpi());
+    // The folder label is shortened to its width in its font, both changed.
+    DirectoryChanged();
+}
+
 // A close request closes the chooser like Cancel.
 void TForm4::FormClose() {
     cancelClick();
@@ -214,7 +222,7 @@ LRESULT TForm4::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MEASUREITEM: {
         auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        item.itemHeight = 17;
+        item.itemHeight = static_cast<UINT>(ScaleLength(17, Dpi()));
         return TRUE;
     }
     default:

@@ -44,6 +44,7 @@ class TForm4 : public SkinnedForm {
     bool FormKeyDown(int virtualKey) override;
     void FormClose() override;
     void FormShow() override;
+    void FormRescaled() override;
 
   private:
     void DirectoryChanged();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ui/logic/DpiScale.h"
+
 namespace vorkal::ui {
 namespace {
 
@@ -52,7 +54,7 @@ TEST(HitTestTest, FindsTheHotSpotUnderThePoint) {
         {ScreenId::Quit, 239, 330, std::nullopt}, // between Yes and No
     };
     for (const auto& c : cases) {
-        const HotSpot* hit = HitTest(c.screen, c.x, c.y, AllVisible);
+        const HotSpot* hit = HitTest(c.screen, c.x, c.y, kDesignDpi, AllVisible);
         if (!c.expected) {
             EXPECT_EQ(hit, nullptr) << c.x << "," << c.y;
         } else {
@@ -68,15 +70,15 @@ TEST(HitTestTest, HiddenHotSpotsAreSkippedAndLaterOnesLieOnTop) {
     const auto afterFinish = [](HotSpotId id) {
         return id != HotSpotId::DestinationNext && id != HotSpotId::DestinationCancel;
     };
-    EXPECT_EQ(HitTest(ScreenId::Destination, 260, 455, beforeFinish)->id,
+    EXPECT_EQ(HitTest(ScreenId::Destination, 260, 455, kDesignDpi, beforeFinish)->id,
               HotSpotId::DestinationNext);
-    EXPECT_EQ(HitTest(ScreenId::Destination, 260, 455, afterFinish)->id,
+    EXPECT_EQ(HitTest(ScreenId::Destination, 260, 455, kDesignDpi, afterFinish)->id,
               HotSpotId::DestinationOkExit);
-    EXPECT_EQ(HitTest(ScreenId::Destination, 260, 455, AllVisible)->id,
+    EXPECT_EQ(HitTest(ScreenId::Destination, 260, 455, kDesignDpi, AllVisible)->id,
               HotSpotId::DestinationOkExit);
     // OkExit is a pixel taller than Next.
-    EXPECT_EQ(HitTest(ScreenId::Destination, 260, 473, beforeFinish), nullptr);
-    EXPECT_EQ(HitTest(ScreenId::Destination, 150, 460, afterFinish), nullptr);
+    EXPECT_EQ(HitTest(ScreenId::Destination, 260, 473, kDesignDpi, beforeFinish), nullptr);
+    EXPECT_EQ(HitTest(ScreenId::Destination, 150, 460, kDesignDpi, afterFinish), nullptr);
 }
 
 TEST(HitTestTest, OnlyTheWelcomeNextRunsOnDoubleClick) {

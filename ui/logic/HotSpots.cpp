@@ -1,5 +1,6 @@
 #include "ui/logic/HotSpots.h"
 
+#include "ui/logic/DpiScale.h"
 #include "ui/logic/Geometry.h"
 
 namespace vorkal::ui {
@@ -65,11 +66,11 @@ Rect ClientRect(ScreenId screen) {
     return geometry::quit::client;
 }
 
-const HotSpot* HitTest(ScreenId screen, int x, int y,
+const HotSpot* HitTest(ScreenId screen, int x, int y, int dpi,
                        const std::function<bool(HotSpotId)>& isVisible) {
     const std::vector<HotSpot>& spots = HotSpotsOf(screen);
     for (auto spot = spots.rbegin(); spot != spots.rend(); ++spot) {
-        if (spot->rect.Contains(x, y) && isVisible(spot->id)) {
+        if (ScaleRect(spot->rect, dpi).Contains(x, y) && isVisible(spot->id)) {
             return &*spot;
         }
     }

@@ -49,8 +49,8 @@ Rect PictureRect(ScreenId screen);
 // Where a screen's client area lies in its window: inside a margin on the quit confirmation.
 Rect ClientRect(ScreenId screen);
 
-// The topmost visible hot-spot of the screen at (x, y), or null.
-const HotSpot* HitTest(ScreenId screen, int x, int y,
+// The topmost visible hot-spot of the screen at (x, y) of its client area at dpi, or null.
+const HotSpot* HitTest(ScreenId screen, int x, int y, int dpi,
                        const std::function<bool(HotSpotId)>& isVisible);
 
 } // namespace vorkal::ui
