@@ -188,13 +188,15 @@ void GaugeControl::SetPosition(int32_t position) {
 }
 
 void GaugeControl::Paint(HDC dc) {
-    RECT frame = ToRect(bounds_);
+    // The one-pixel frame at 100%, as thick as the display's scale makes it.
+    RECT inner = ToRect(bounds_);
     HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
-    FrameRect(dc, &frame, black);
+    for (int line = ScaleLength(1, Dpi()); line > 0; --line) {
+        FrameRect(dc, &inner, black);
+        InflateRect(&inner, -1, -1);
+    }
     DeleteObject(black);
 
-    RECT inner = frame;
-    InflateRect(&inner, -1, -1);
     RECT filled = inner;
     if (model_.Maximum() > 0) {
         filled.right = inner.left + static_cast<LONG>(int64_t{inner.right - inner.left} *

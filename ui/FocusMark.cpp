@@ -1,5 +1,7 @@
 #include "ui/FocusMark.h"
 
+#include "ui/logic/DpiScale.h"
+
 namespace vorkal::ui {
 
 namespace {
@@ -28,7 +30,8 @@ void FocusMarkControl::Mark(std::optional<HotSpotId> id) {
 
 void FocusMarkControl::Paint(HDC dc) {
     RECT r = {bounds_.left, bounds_.top, bounds_.Right(), bounds_.Bottom()};
-    InflateRect(&r, -kInset, -kInset);
+    const int inset = ScaleLength(kInset, Dpi());
+    InflateRect(&r, -inset, -inset);
     DrawFocusRect(dc, &r);
 }
 
