@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,11 @@ struct LinkCase {
     const char* destination;
     bool destinationExists; // an existing destination with a real docs folder unless linked
 };
+
+// Shown by the test runner in place of the case's bytes.
+void PrintTo(const LinkCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class LinkedDestinationTest : public DestinationTest,
                               public ::testing::WithParamInterface<LinkCase> {};

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "engine/Fonts.h"
@@ -20,6 +21,11 @@ struct ReaderCase {
     std::function<void(FakeWindows&, const std::string&)> fault;
     const char* text;
 };
+
+// Shown by the test runner in place of the case's bytes.
+void PrintTo(const ReaderCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ListReadersTest : public ::testing::TestWithParam<ReaderCase> {};
 

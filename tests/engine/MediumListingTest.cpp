@@ -2,6 +2,7 @@
 // other than the one the medium gives.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ struct ListingCase {
     uint32_t error;
 };
 
+// Shown by the test runner in place of the case's bytes.
+void PrintTo(const ListingCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class FailedListingTest : public MediumListingTest,
                           public ::testing::WithParamInterface<ListingCase> {};
 
@@ -86,6 +92,11 @@ struct NameCase {
     const char* shown; // the path the error names
     bool inexact;      // the system could not give the name exactly
 };
+
+// Shown by the test runner in place of the case's bytes.
+void PrintTo(const NameCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class UninstallableNameTest : public MediumListingTest,
                               public ::testing::WithParamInterface<NameCase> {};

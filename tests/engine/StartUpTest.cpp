@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,11 @@ struct RightsCase {
     WizardStart expected;
     Folders relaunches;
 };
+
+// Shown by the test runner in place of the case's bytes.
+void PrintTo(const RightsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StartUpRightsTest : public StartUpTest, public ::testing::WithParamInterface<RightsCase> {};
 
