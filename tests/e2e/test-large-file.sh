@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Esc in the middle of one file of 512 MiB: the quit confirmation answers while the file is
 # still copying (the time it took is printed), and Yes ends the program with exit code 0
-# leaving no file under the product's name, only the copy's temporary name. Between the two
-# presses No lets the copy go on.
+# leaving no file under the product's name, only the copy's temporary name. Yes comes on the
+# first confirmation: on a quiet machine the rest of the copy takes about as long as a No and
+# a second Esc, so a later press could find the installation already finished.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 medium=$1 work=$2 screens=$3
@@ -41,11 +42,8 @@ copying() { [ -e "$target.~vk" ]; }
 wait_until 20 copying
 check "the copy of the large file has begun" copying
 
-first=$(answer_time)
-answer_no
-second=$(answer_time)
-log "Esc answered in $first s and $second s during the copy of 512 MiB, in $idle s on the" \
-    "idle screen"
+during=$(answer_time)
+log "Esc answered in $during s during the copy of 512 MiB, in $idle s on the idle screen"
 quit=$(visible_window "$TITLE_QUIT")
 need "$quit" "Esc during the copy opens the quit confirmation"
 shot "$screens/01-quit-during-large-file.png"
