@@ -37,9 +37,11 @@ class Wine:
                         HOME=os.path.join(prefix, "home"))
         os.makedirs(self.env["HOME"], exist_ok=True)
         self.drive_c = os.path.join(prefix, "drive_c")
-        if not os.path.isdir(self.drive_c):
-            subprocess.run(["wineboot", "-i"], env=self.env, check=True,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Wine's own services start with the first program of a session and keep the output
+        # pipes they inherit; started here, they hold none of the pipes the timed runs read.
+        subprocess.run(["wineboot", "-i"] if not os.path.isdir(self.drive_c) else ["wineboot"],
+                       env=self.env, check=True, stdout=subprocess.DEVNULL,
+                       stderr=subprocess.DEVNULL)
         # Keeps the server up between runs, so no run pays for its start.
         self.server = subprocess.Popen(["wineserver", "-p"], env=self.env)
         self.run(["cmd", "/c", "echo", "ready"])
