@@ -140,6 +140,19 @@ wait_setup_exit() { # wait_setup_exit SECONDS
     wait "$setup_pid" || setup_exit=$?
 }
 
+# The error box carries the application's title, like the application's own window of no size;
+# its id, empty when none is shown.
+readonly TITLE_APPLICATION='^برنامه نصب $'
+error_box() {
+    local id
+    for id in $(xdotool search --onlyvisible --name "$TITLE_APPLICATION" 2>/dev/null); do
+        if [ "$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ {print $2}')" != 1x1 ]; then
+            echo "$id"
+            return
+        fi
+    done
+}
+
 visible_window() { # visible_window TITLE_REGEX: the window id, empty when none is shown
     xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1
 }

@@ -5,18 +5,6 @@
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 medium=$1 work=$2 screens=$3
-readonly TITLE_APPLICATION='^برنامه نصب $'
-
-# The error box carries the application's title, like the application's own window of no size.
-error_box() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "$TITLE_APPLICATION" 2>/dev/null); do
-        if [ "$(xdotool getwindowgeometry "$id" | awk '/Geometry/ {print $2}')" != 1x1 ]; then
-            echo "$id"
-            return
-        fi
-    done
-}
 
 new_prefix "$work"
 wine reg add "$UNINSTALL_KEY" /v MainProgram /t REG_DWORD /d 1 /f >/dev/null 2>&1

@@ -7,19 +7,7 @@ set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 work=$2 screens=$3
 medium="$(dirname "$1")/bulk-medium"
-readonly TITLE_APPLICATION='^برنامه نصب $'
 readonly TITLE_OTHER_PROGRAM='Notepad'
-
-# The error box carries the application's title, like the application's own window of no size.
-error_box() {
-    local id
-    for id in $(xdotool search --onlyvisible --name "$TITLE_APPLICATION" 2>/dev/null); do
-        if [ "$(xdotool getwindowgeometry "$id" 2>/dev/null | awk '/Geometry/ {print $2}')" != 1x1 ]; then
-            echo "$id"
-            return
-        fi
-    done
-}
 box_shown() { [ -n "$(error_box)" ]; }
 copied() { find "$(drive_c)/Vorkalindex" -type f 2>/dev/null | wc -l; }
 some_copied() { [ "$(copied)" -gt 50 ]; }
