@@ -33,8 +33,9 @@ void CopyBlocks(int64_t size, PlatformFile& source, PlatformFile& destination,
 
 } // namespace
 
-void CopyFileStream(Platform& platform, const std::string& source, const std::string& destination,
-                    const std::function<void()>& afterBlock) {
+std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::string& source,
+                                             const std::string& destination,
+                                             const std::function<void()>& afterBlock) {
     uint32_t error = 0;
     std::unique_ptr<PlatformFile> input =
         platform.OpenFile(source, FileAccess::ReadExclusive, error);
@@ -61,6 +62,7 @@ void CopyFileStream(Platform& platform, const std::string& source, const std::st
         platform.DeleteFile(destination);
         throw;
     }
+    return output;
 }
 
 } // namespace vorkal

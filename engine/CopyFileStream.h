@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/Platform.h"
@@ -13,8 +14,10 @@ constexpr int64_t kCopyBlockSize = 256 * 1024;
 
 // Copies source into a new file destination; nothing existing is ever opened for writing.
 // afterBlock, when given, runs between blocks (not after the last), so a caller can answer
-// its user while a large file copies.
-void CopyFileStream(Platform& platform, const std::string& source, const std::string& destination,
-                    const std::function<void()>& afterBlock = {});
+// its user while a large file copies. Returns the destination still open, so the caller can
+// rename it before anyone else can open it.
+std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::string& source,
+                                             const std::string& destination,
+                                             const std::function<void()>& afterBlock = {});
 
 } // namespace vorkal

@@ -62,11 +62,16 @@ class PlatformFile {
     virtual int64_t Size(uint32_t& error) = 0;
     virtual size_t Read(void* buffer, size_t count) = 0;
     virtual size_t Write(const void* buffer, size_t count) = 0;
+    // Gives the open file the name target in one step, within its volume, replacing an existing
+    // target only with replace; 0 or the system's error code (kErrorAlreadyExists when the
+    // target exists and not replace). Only a file opened by CreateNew, which holds the right
+    // to delete, can be renamed; it stays open under its new name.
+    virtual uint32_t Rename(const std::string& target, bool replace) = 0;
 };
 
 enum class FileAccess {
     ReadExclusive, // existing file, read access, no sharing
-    // A new file with normal attributes, read and write access, no sharing. Fails with
+    // A new file with normal attributes, read, write and delete access, no sharing. Fails with
     // kErrorFileExists when anything has the name, a link included, so nothing existing is
     // ever opened.
     CreateNew,

@@ -1,10 +1,15 @@
 // Folders, files and volumes.
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <vector>
 
 #include "win32/QueryString.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
+
+#include <winternl.h>
 
 namespace vorkal {
 
@@ -13,6 +18,20 @@ namespace {
 // CreateDirectoryW refuses plain paths that leave no room for an 8.3 name below MAX_PATH, so
 // the long form starts there for every file function.
 constexpr size_t kLongPathStart = MAX_PATH - 12;
+
+// The system's own name of a path, which the native rename takes: the full path behind the
+// \??\ prefix, a share as \??\UNC\server\share.
+std::wstring NativePathOf(const std::string& path) {
+    const std::wstring full = FileSystemPath(path);
+    if (full.compare(0, 4, L"\\\\?\\") == 0) {
+        return L"\\??\\" + full.substr(4);
+    }
+    const std::wstring absolute = FullPathOf(full);
+    if (absolute.compare(0, 2, L"\\\\") == 0) {
+        return L"\\??\\UNC\\" + absolute.substr(2);
+    }
+    return L"\\??\\" + absolute;
+}
 
 class Win32File : public PlatformFile {
   public:
@@ -56,6 +75,23 @@ class Win32File : public PlatformFile {
             done += moved;
         }
         return done;
+    }
+
+    // Renamed through its own handle: one call, where a move by name would open the file again
+    // and look the target up twice more, which costs more than the copy of a small file.
+    uint32_t Rename(const std::string& target, bool replace) override {
+        const std::wstring name = NativePathOf(target);
+        const ULONG nameBytes = static_cast<ULONG>(name.size() * sizeof(wchar_t));
+        std::vector<unsigned char> buffer(offsetof(FILE_RENAME_INFORMATION, FileName) + nameBytes);
+        auto* rename = reinterpret_cast<FILE_RENAME_INFORMATION*>(buffer.data());
+        rename->ReplaceIfExists = replace ? TRUE : FALSE;
+        rename->RootDirectory = nullptr;
+        rename->FileNameLength = nameBytes;
+        std::memcpy(rename->FileName, name.data(), nameBytes);
+        IO_STATUS_BLOCK io = {};
+        const NTSTATUS status = NtSetInformationFile(
+            handle_, &io, rename, static_cast<ULONG>(buffer.size()), FileRenameInformation);
+        return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
     }
 
   private:
@@ -152,8 +188,8 @@ std::unique_ptr<PlatformFile> Win32Platform::OpenFile(const std::string& path, F
     const HANDLE handle = access == FileAccess::ReadExclusive
                               ? CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
-                              : CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                            CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              : CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
+                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return nullptr;

@@ -39,6 +39,9 @@ class BlockRecorder : public FakeWindows {
             owner_.writes.push_back(count);
             return file_->Write(buffer, count);
         }
+        uint32_t Rename(const std::string& target, bool replace) override {
+            return file_->Rename(target, replace);
+        }
 
       private:
         std::unique_ptr<PlatformFile> file_;

@@ -53,6 +53,20 @@ TEST_F(TemporaryNamesTest, AKilledRunsLeftoverIsRemovedAndTheFileInstalledWhole)
     EXPECT_TRUE(windows.IsPatternContent("C:\\Vorkalindex\\big.bin"));
 }
 
+TEST_F(TemporaryNamesTest, AFileThatAppearsDuringItsCopyIsKeptAndTheCopyDropped) {
+    // Another program puts a file under the product name while the copy's blocks are written.
+    progress.onPump = [this] {
+        if (windows.Exists("C:\\Vorkalindex\\big.bin.~vk") &&
+            !windows.Exists("C:\\Vorkalindex\\big.bin")) {
+            windows.AddFile("C:\\Vorkalindex\\big.bin", "put there meanwhile");
+        }
+    };
+    RunInstall(state, windows, "C:\\Vorkalindex", progress);
+    EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\big.bin"), "put there meanwhile");
+    EXPECT_EQ(windows.Tree("C:\\Vorkalindex"), (Entries{"big.bin", "docs\\", "docs\\readme.txt"}));
+    EXPECT_EQ(progress.calls.back(), "ShowFinished 5");
+}
+
 TEST_F(TemporaryNamesTest, AFailedCopyLeavesNeitherNameBehind) {
     windows.FailReadsAfter("D:\\CAB\\big.bin", 100000);
     EXPECT_EQ(RunToError(), text::kReadError);

@@ -33,8 +33,9 @@ bool Matches(const char* mask, const char* name) {
 
 class FakeFile : public PlatformFile {
   public:
-    FakeFile(FakeWindows& windows, std::shared_ptr<FakeWindows::Node> node, bool writable)
-        : windows_(windows), node_(std::move(node)), writable_(writable) {
+    FakeFile(FakeWindows& windows, std::shared_ptr<FakeWindows::Node> node, std::string path,
+             bool writable)
+        : windows_(windows), node_(std::move(node)), path_(std::move(path)), writable_(writable) {
         ++node_->handles;
     }
     ~FakeFile() override { --node_->handles; }
@@ -53,10 +54,22 @@ class FakeFile : public PlatformFile {
     size_t Write(const void* buffer, size_t count) override {
         return writable_ ? windows_.WriteNode(*node_, buffer, count) : 0;
     }
+    // A file opened for reading holds no right to delete, so it cannot be renamed.
+    uint32_t Rename(const std::string& target, bool replace) override {
+        if (!writable_) {
+            return kErrorAccessDenied;
+        }
+        const uint32_t error = windows_.MoveNode(path_, target, replace, 1);
+        if (error == 0) {
+            path_ = target;
+        }
+        return error;
+    }
 
   private:
     FakeWindows& windows_;
     std::shared_ptr<FakeWindows::Node> node_;
+    std::string path_; // its full name now
     bool writable_;
     int64_t offset_ = 0;
 };
@@ -67,6 +80,7 @@ class DeviceFile : public PlatformFile {
     int64_t Size(uint32_t&) override { return 0; }
     size_t Read(void*, size_t) override { return 0; }
     size_t Write(const void*, size_t count) override { return count; }
+    uint32_t Rename(const std::string&, bool) override { return kErrorAccessDenied; }
 };
 
 // What the installed product's folders get: administrators own them, the system and the
@@ -415,6 +429,11 @@ bool FakeWindows::DeleteFile(const std::string& path) {
 }
 
 uint32_t FakeWindows::MoveFile(const std::string& from, const std::string& to, bool replace) {
+    return MoveNode(from, to, replace, 0);
+}
+
+uint32_t FakeWindows::MoveNode(const std::string& from, const std::string& to, bool replace,
+                               int ownHandles) {
     Resolved source;
     Resolved target;
     if (!Resolve(from, source) || !Resolve(to, target)) {
@@ -434,8 +453,9 @@ uint32_t FakeWindows::MoveFile(const std::string& from, const std::string& to, b
         return kErrorAccessDenied; // a root
     }
     std::shared_ptr<Node> node = moved.node;
-    // Moving needs the right to delete the source, which an open without sharing withholds.
-    if (node->heldOpen || node->handles > 0) {
+    // Moving needs the right to delete the source, which an open without sharing withholds
+    // from everyone but the opener.
+    if (node->heldOpen || node->handles > ownHandles) {
         return kErrorSharingViolation;
     }
     Located into = Locate(target);
@@ -532,7 +552,7 @@ std::unique_ptr<PlatformFile> FakeWindows::OpenFile(const std::string& path, Fil
         }
         // A file created with normal attributes gets the archive bit and nothing else.
         return std::make_unique<FakeFile>(
-            *this, NewChild(*at.parent, where.parts.back(), kAttrArchive), true);
+            *this, NewChild(*at.parent, where.parts.back(), kAttrArchive), FullPath(path), true);
     }
     if (!node) {
         error = kErrorFileNotFound;
@@ -546,7 +566,7 @@ std::unique_ptr<PlatformFile> FakeWindows::OpenFile(const std::string& path, Fil
         error = kErrorSharingViolation;
         return nullptr;
     }
-    return std::make_unique<FakeFile>(*this, node, false);
+    return std::make_unique<FakeFile>(*this, node, FullPath(path), false);
 }
 
 } // namespace vorkal

@@ -233,6 +233,9 @@ class FakeWindows : public Platform {
     struct Volume;
     size_t ReadNode(Node& node, int64_t offset, void* buffer, size_t count);
     size_t WriteNode(Node& node, const void* buffer, size_t count);
+    // A move by name, or of an open file by its own handle: ownHandles are the mover's handles
+    // on the source, which do not stand in its way.
+    uint32_t MoveNode(const std::string& from, const std::string& to, bool replace, int ownHandles);
     bool SaveLink(const FakeShellLinkRecord& link);
 
   private:

@@ -64,7 +64,7 @@ awk '$1 == "Entry" && $2 == "5" && $4 != "00000000" {found = 1} END {exit !found
     <<<"$headers" || relocations+="no base relocation directory"$'\n'
 check "relocations not kept" "${relocations%$'\n'}"
 
-allowed='^(KERNEL32|USER32|GDI32|ADVAPI32|SHELL32|OLE32|OLEAUT32|msvcrt)\.dll$'
+allowed='^(KERNEL32|USER32|GDI32|ADVAPI32|SHELL32|OLE32|OLEAUT32|msvcrt|ntdll)\.dll$'
 check "imports libraries other than Windows' own" "$(grep -viE "$allowed" <<<"$dlls" || true)"
 
 # Library names compare regardless of case, as the loader compares them.
