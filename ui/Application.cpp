@@ -41,10 +41,14 @@ void Application::Initialize(HINSTANCE instance, Platform& platform, const std::
                               x, y, 0, 0, nullptr, nullptr, instance, nullptr);
 }
 
-void Application::Run(SkinnedForm& mainForm) {
+void Application::ShowMainForm(SkinnedForm& mainForm) {
     ShowWindow(handle_, SW_SHOWNOACTIVATE);
     mainForm.Show();
     SetForegroundWindow(mainForm.Handle());
+    UpdateWindow(mainForm.Handle());
+}
+
+void Application::Run() {
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);

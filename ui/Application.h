@@ -23,9 +23,10 @@ class Application {
     HWND Handle() const { return handle_; }
     const std::wstring& Title() const { return title_; }
 
-    // Shows the main screen and processes messages until the program ends; then the process
-    // ends with exit code 0.
-    void Run(SkinnedForm& mainForm);
+    // Shows the main screen, painted, with the application's taskbar button.
+    void ShowMainForm(SkinnedForm& mainForm);
+    // Processes messages until the program ends; then the process ends with exit code 0.
+    void Run();
     // Processes every pending message, then returns.
     void ProcessMessages();
     // Ends the process at once with exit code 0.

@@ -29,11 +29,17 @@ void DriveBox::SetItemHeights() {
 }
 
 DriveBox::~DriveBox() {
+    ForgetDrives();
+}
+
+void DriveBox::ForgetDrives() {
     for (const Entry& entry : drives_) {
         if (entry.icon != nullptr) {
             DestroyIcon(entry.icon);
         }
     }
+    drives_.clear();
+    SendMessageW(handle_, CB_RESETCONTENT, 0, 0);
 }
 
 void DriveBox::Create(HWND parent, int id, const Rect& place, int dpi) {
@@ -45,7 +51,10 @@ void DriveBox::Create(HWND parent, int id, const Rect& place, int dpi) {
                 CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | WS_VSCROLL, dropped, id,
                 kSansSerif13, dpi);
     SetItemHeights();
+}
 
+void DriveBox::ListDrives() {
+    ForgetDrives();
     const DWORD mask = GetLogicalDrives();
     for (int i = 0; i < 26; ++i) {
         if ((mask & (1u << i)) == 0) {
@@ -65,6 +74,10 @@ void DriveBox::Create(HWND parent, int id, const Rect& place, int dpi) {
         }
         drives_.push_back({letter, text, DriveIcon(root, type)});
         SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    }
+    // The drive shown before stays shown, as long as it is still there.
+    if (chosen_ != 0) {
+        ShowDriveOf(std::string(1, static_cast<char>(chosen_)));
     }
 }
 

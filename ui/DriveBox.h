@@ -14,6 +14,10 @@ class DriveBox : public ChildControl {
     ~DriveBox() override;
     // Creates the box at its place given at 100%, at the screen's density.
     void Create(HWND parent, int id, const Rect& place, int dpi);
+    // Lists the drives the system has now, with their names and icons. Asked for each time the
+    // chooser opens rather than at start, where reading every drive would hold back the first
+    // screen, and so a drive added since is there to choose.
+    void ListDrives();
 
     // The chosen drive letter, in upper case.
     wchar_t Drive() const;
@@ -38,6 +42,7 @@ class DriveBox : public ChildControl {
         HICON icon;
     };
     void Choose();
+    void ForgetDrives();
 
     std::vector<Entry> drives_;
     // The height of the closed box at 100%.

@@ -52,8 +52,6 @@ void FolderList::Create(HWND parent, int id, const Rect& place, int dpi) {
                     WS_VSCROLL,
                 place, id, kSansSerif11, dpi);
     SetItemHeights();
-    closedIcon_ = FolderIcon(false);
-    openIcon_ = FolderIcon(true);
 }
 
 void FolderList::SetDirectory(const std::string& folder) {
@@ -74,6 +72,12 @@ void FolderList::SetDirectory(const std::string& folder) {
 }
 
 void FolderList::Fill() {
+    // The shell's icons are asked for when the list is first filled: at start they would hold
+    // back the first screen.
+    if (closedIcon_ == nullptr && openIcon_ == nullptr) {
+        closedIcon_ = FolderIcon(false);
+        openIcon_ = FolderIcon(true);
+    }
     std::vector<FindEntry> entries;
     std::string pattern = directory_;
     if (pattern.empty() || pattern.back() != '\\') {

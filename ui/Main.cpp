@@ -1,7 +1,11 @@
-// Start-up: the screens are created in the order welcome, destination, folder chooser, quit
-// confirmation, and the event loop runs until the program ends.
+// Start-up: the welcome picture starts decoding at once; the screens are created in the order
+// welcome, destination, folder chooser, quit confirmation, the welcome screen shown as soon as
+// the destination screen's creation has settled the start; then the event loop runs until the
+// program ends.
+#include "assets/resource.h"
 #include "engine/Texts.h"
 #include "ui/Application.h"
+#include "ui/Picture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -35,13 +39,17 @@ void LoadLibrariesFromSystemOnly() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace vorkal::ui;
     LoadLibrariesFromSystemOnly();
+    Picture::DecodeAhead(IDR_WELCOME);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     static vorkal::Win32Platform platform;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);
     Form1.Create();
     Form3.Create();
+    // The folder chooser and the quit confirmation are made once the first screen is shown:
+    // nothing reaches them before the event loop runs, and the first screen comes sooner.
+    App.ShowMainForm(Form1);
     Form4.Create();
     Form5.Create();
-    App.Run(Form1);
+    App.Run();
     return 0;
 }

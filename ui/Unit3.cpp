@@ -76,6 +76,7 @@ void TForm3::changeClick() {
     if (!App.GetPlatform().DirectoryExists(parent)) {
         parent = kFallbackParent;
     }
+    Form4.DriveComboBox1.ListDrives();
     Form4.DirectoryListBox1.SetDirectory(parent);
     Form4.ShowModal(*this);
 }
