@@ -35,6 +35,11 @@ position() { # position WINDOW: "x y" of its top-left corner on the display
     xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
 }
 at() { test "$(position "$1")" = "$2 $3"; } # at WINDOW X Y
+centred() { # centred NAME WINDOW WIDTH HEIGHT: checks a screen shown for the first time
+    local x=$((WORK_LEFT + (WORK_WIDTH - $3) / 2)) y=$((WORK_TOP + (WORK_HEIGHT - $4) / 2))
+    check "the $1 screen is centred on the work area, at $x,$y ($(position "$2"))" \
+        at "$2" "$x" "$y"
+}
 move() { # move CLASS X Y
     LC_ALL=C.UTF-8 wine "$move_screen_program" "$@" >/dev/null 2>&1
     sleep 0.5
@@ -46,10 +51,7 @@ check "the display announces its work area" work_area_kept
 start_setup "$medium"
 welcome=$(wait_window "$TITLE_WELCOME")
 need "$welcome" "the welcome screen is shown"
-x=$((WORK_LEFT + (WORK_WIDTH - welcome_width) / 2))
-y=$((WORK_TOP + (WORK_HEIGHT - welcome_height) / 2))
-check "the welcome screen is centred on the work area, at $x,$y ($(position "$welcome"))" \
-    at "$welcome" "$x" "$y"
+centred welcome "$welcome" "$welcome_width" "$welcome_height"
 
 move VorkalindexWelcome 40 60
 check "the system has moved the welcome screen to 40,60" at "$welcome" 40 60
@@ -68,10 +70,7 @@ check "the welcome screen stays where it was moved" at "$welcome" 40 60
 press "$welcome" Return
 destination=$(wait_window "$TITLE_DESTINATION")
 need "$destination" "Enter moves to the destination screen"
-x=$((WORK_LEFT + (WORK_WIDTH - destination_width) / 2))
-y=$((WORK_TOP + (WORK_HEIGHT - destination_height) / 2))
-check "the destination screen is centred on the work area, at $x,$y ($(position "$destination"))" \
-    at "$destination" "$x" "$y"
+centred destination "$destination" "$destination_width" "$destination_height"
 
 move VorkalindexDestination 520 150
 press "$destination" F4
