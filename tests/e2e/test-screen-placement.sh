@@ -32,7 +32,8 @@ read -r welcome_picture_left welcome_picture_top _ <<<"$(field welcome picture)"
 read -r quit_margin_left quit_margin_top _ <<<"$(field quit client)"
 
 position() { # position WINDOW: "x y" of its top-left corner on the display
-    xdotool getwindowgeometry "$1" 2>/dev/null | awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
+    xdotool getwindowgeometry "$1" 2>/dev/null |
+        awk '/Position/ { split($2, p, ","); print p[1], p[2] }'
 }
 at() { test "$(position "$1")" = "$2 $3"; } # at WINDOW X Y
 centred() { # centred NAME WINDOW WIDTH HEIGHT: checks a screen shown for the first time
