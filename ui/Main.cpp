@@ -1,11 +1,8 @@
-// Start-up: the welcome picture starts decoding at once; the screens are created in the order
-// welcome, destination, folder chooser, quit confirmation, the welcome screen shown as soon as
-// the destination screen's creation has settled the start; then the event loop runs until the
-// program ends.
-#include "assets/resource.h"
+// Start-up: the screens are created in the order welcome, destination, folder chooser, quit
+// confirmation, the welcome screen shown as soon as the destination screen's creation has
+// settled the start; then the event loop runs until the program ends.
 #include "engine/Texts.h"
 #include "ui/Application.h"
-#include "ui/Picture.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -39,7 +36,6 @@ void LoadLibrariesFromSystemOnly() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace vorkal::ui;
     LoadLibrariesFromSystemOnly();
-    Picture::DecodeAhead(IDR_WELCOME);
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     static vorkal::Win32Platform platform;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "ui/Application.h"
 #include "ui/logic/DpiScale.h"
-#include "win32/Win32Platform.h"
 
 namespace vorkal::ui {
 
@@ -60,7 +60,7 @@ HMODULE LoadGdiPlus() {
 }
 
 std::string SystemReason(DWORD error) {
-    return SystemMessageText(error);
+    return App.GetPlatform().SystemMessage(error);
 }
 
 // GDI+ answers with its own status codes, named here as GDI+ names them.
@@ -123,7 +123,7 @@ const std::string& StartGdiPlus() {
 
 // A stream over a copy of the resource's bytes; GDI+ reads the picture from it.
 IStream* ResourceStream(int resourceId) {
-    HINSTANCE instance = GetModuleHandleW(nullptr);
+    HINSTANCE instance = App.Instance();
     HRSRC resource = FindResourceW(instance, MAKEINTRESOURCEW(resourceId), MAKEINTRESOURCEW(10));
     if (resource == nullptr) {
         return nullptr;
@@ -145,66 +145,7 @@ IStream* ResourceStream(int resourceId) {
     return stream;
 }
 
-// The picture being decoded ahead, and what came of it.
-struct Ahead {
-    int resourceId = 0;
-    int dpi = 0;
-    HANDLE thread = nullptr;
-    std::string failure;
-};
-Ahead ahead;
-Picture aheadPicture;
-
-int MainDisplayDpi() {
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : kDesignDpi;
-}
-
-DWORD WINAPI DecodeAheadThread(void*) {
-    // GDI+ may decode through the system's imaging components, which want COM on the thread.
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    ahead.failure = aheadPicture.Load(ahead.resourceId, ahead.dpi);
-    if (SUCCEEDED(com)) {
-        CoUninitialize();
-    }
-    return 0;
-}
-
 } // namespace
-
-void Picture::DecodeAhead(int resourceId) {
-    ahead.resourceId = resourceId;
-    ahead.dpi = MainDisplayDpi();
-    ahead.thread = CreateThread(nullptr, 0, DecodeAheadThread, nullptr, 0, nullptr);
-}
-
-std::string Picture::Load(int resourceId, int dpi) {
-    if (this == &aheadPicture || ahead.thread == nullptr || ahead.resourceId != resourceId) {
-        return Decode(resourceId, dpi);
-    }
-    WaitForSingleObject(ahead.thread, INFINITE);
-    CloseHandle(ahead.thread);
-    ahead.thread = nullptr;
-    // A screen on a display of another density draws its own.
-    if (ahead.dpi != dpi) {
-        aheadPicture.Release();
-        return Decode(resourceId, dpi);
-    }
-    TakeFrom(aheadPicture);
-    return ahead.failure;
-}
-
-void Picture::TakeFrom(Picture& other) {
-    Release();
-    bitmap_ = other.bitmap_;
-    width_ = other.width_;
-    height_ = other.height_;
-    designWidth_ = other.designWidth_;
-    designHeight_ = other.designHeight_;
-    other.bitmap_ = nullptr;
-}
 
 Picture::~Picture() {
     Release();
@@ -217,7 +158,7 @@ void Picture::Release() {
     }
 }
 
-std::string Picture::Decode(int resourceId, int dpi) {
+std::string Picture::Load(int resourceId, int dpi) {
     if (const std::string& failure = StartGdiPlus(); !failure.empty()) {
         return failure;
     }

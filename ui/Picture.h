@@ -29,11 +29,6 @@ class Picture {
     // could not, in the system's words, or nothing when the picture is ready.
     std::string Load(int resourceId, int dpi);
 
-    // Starts decoding a picture for the main display on a thread of its own, while the program
-    // makes its windows; the first Load of that picture waits for it and takes it, when its
-    // screen has the main display's density.
-    static void DecodeAhead(int resourceId);
-
     HBITMAP Bitmap() const { return bitmap_; }
     // The size on the display.
     int Width() const { return width_; }
@@ -43,8 +38,6 @@ class Picture {
     int DesignHeight() const { return designHeight_; }
 
   private:
-    std::string Decode(int resourceId, int dpi);
-    void TakeFrom(Picture& other);
     void Release();
 
     HBITMAP bitmap_ = nullptr;

@@ -30,10 +30,6 @@ std::string Win32Platform::FullPath(const std::string& path) {
 }
 
 std::string Win32Platform::SystemMessage(uint32_t error) {
-    return SystemMessageText(error);
-}
-
-std::string SystemMessageText(uint32_t error) {
     wchar_t buffer[1024];
     DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
                                   nullptr, error, 0, buffer, ARRAYSIZE(buffer), nullptr);

@@ -66,8 +66,4 @@ class Win32Platform : public Platform {
 // too long for them, "\\?\" followed by the normalised full path.
 std::wstring FileSystemPath(const std::string& path);
 
-// The system's text for an error code, without its line break; what SystemMessage says, for
-// code that runs before the platform is set up.
-std::string SystemMessageText(uint32_t error);
-
 } // namespace vorkal
