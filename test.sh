@@ -28,7 +28,7 @@ for ring in "${rings[@]}"; do
         ctest --test-dir build/host --output-on-failure
         ;;
     fuzz)
-        echo "== fuzzing the text-file reader and the font list"
+        echo "== fuzzing the text-file reader, the font list and the picture decoder"
         tests/fuzz/run-fuzzers.sh
         ;;
     pe)

@@ -1,10 +1,5 @@
-// The screen pictures: GIFs stored as RCDATA resources, decoded through GDI+ once and kept as
-// bitmaps on the silver background, so that their transparent pixels take the colour key.
-//
-// GDI+ is started with the first picture and stays until the process ends. gdiplus.dll is not
-// imported: it is loaded from the system folder by its full path, and only where it is not
-// there (Windows XP keeps it in the side-by-side store, which the manifest names) by its plain
-// name.
+// The screen pictures: GIFs stored as RCDATA resources, decoded once and kept as bitmaps on the
+// silver background, so that their transparent pixels take the colour key.
 #pragma once
 
 #include <string>
@@ -26,7 +21,8 @@ class Picture {
     // Decodes the picture for a display at dpi onto silver: the GIF of the RCDATA resource
     // drawn at the scale nearest above the display's (resourceId names the one at 100%),
     // reduced to the display's scale where it is not one of the drawn scales. Returns why it
-    // could not, in the system's words, or nothing when the picture is ready.
+    // could not, in the system's words (a damaged picture is the system's invalid data), or
+    // nothing when the picture is ready.
     std::string Load(int resourceId, int dpi);
 
     HBITMAP Bitmap() const { return bitmap_; }

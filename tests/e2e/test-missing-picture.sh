@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A screen whose picture cannot be shown would be invisible yet answer keys. A setup.exe whose
-# destination picture is damaged, and one that cannot load GDI+, each say so in a message box
-# and end with exit code 0 before anything is installed.
+# destination picture is damaged says so in a message box and ends with exit code 0 before
+# anything is installed.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 medium=$1 work=$2 screens=$3
@@ -25,24 +25,17 @@ data[at:at + 13] = b"\xff" * 13  # signature and screen descriptor
 open(program, "wb").write(data)
 PY
 
-box_then_end() { # box_then_end WHAT SHOT TITLE_OF_THE_SCREEN_WITHOUT_PICTURE
-    box=$(wait_window "$TITLE_MESSAGE_ERROR")
-    need "$box" "$1: the message box is shown"
-    shot "$screens/$2"
-    check "$1: the screen without its picture is not shown" test -z "$(visible_window "$3")"
-    press "$box" Return
-    wait_setup_exit 20
-    check "$1: the program ends with exit code 0" test "$setup_exit" = 0
-    check "$1: nothing is installed" test ! -e "$(drive_c)/Vorkalindex"
-}
-
 new_prefix "$work"
 start_setup "$damaged"
 welcome=$(wait_window "$TITLE_WELCOME")
 need "$welcome" "the welcome screen, whose picture is whole, is shown"
 press "$welcome" Return
-box_then_end "damaged destination picture" 01-damaged-picture.png "$TITLE_DESTINATION"
-
-WINEDLLOVERRIDES=gdiplus=d start_setup "$medium"
-box_then_end "no GDI+" 02-no-gdiplus.png "$TITLE_WELCOME"
+box=$(wait_window "$TITLE_MESSAGE_ERROR")
+need "$box" "the message box is shown"
+shot "$screens/01-damaged-picture.png"
+check "the screen without its picture is not shown" test -z "$(visible_window "$TITLE_DESTINATION")"
+press "$box" Return
+wait_setup_exit 20
+check "the program ends with exit code 0" test "$setup_exit" = 0
+check "nothing is installed" test ! -e "$(drive_c)/Vorkalindex"
 finish

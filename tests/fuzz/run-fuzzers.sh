@@ -6,10 +6,13 @@ cd "$(dirname "$0")/../.."
 seconds=${FUZZ_SECONDS:-30}
 CC=clang CXX=clang++ cmake -S . -B build/fuzz -DVORKAL_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS="-fsanitize=address,undefined,fuzzer-no-link" >/dev/null
-cmake --build build/fuzz --target TextFileFuzz FontListFuzz -j"$(nproc)"
+cmake --build build/fuzz --target TextFileFuzz FontListFuzz GifImageFuzz -j"$(nproc)"
 passed=0
 failed=0
-for target in TextFileFuzz FontListFuzz; do
+# The picture decoder starts from whole pictures, which random bytes would seldom reach.
+mkdir -p build/fuzz/corpus-GifImageFuzz
+cp tests/ui/fixtures/*.gif build/fuzz/corpus-GifImageFuzz/
+for target in TextFileFuzz FontListFuzz GifImageFuzz; do
     corpus=build/fuzz/corpus-$target
     mkdir -p "$corpus"
     if (cd build/fuzz && ./tests/fuzz/$target -max_total_time="$seconds" -max_len=4096 \
