@@ -1,12 +1,13 @@
 // Start-up: the screens are created in the order welcome, destination, folder chooser, quit
 // confirmation, the welcome screen shown as soon as the destination screen's creation has
-// settled the start; then the event loop runs until the program ends.
+// settled the start, and COM joined only then; then the event loop runs until the program ends.
 #include "engine/Texts.h"
 #include "ui/Application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "win32/ComApartment.h"
 #include "win32/SystemFunction.h"
 #include "win32/Win32Platform.h"
 
@@ -36,7 +37,6 @@ void LoadLibrariesFromSystemOnly() {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace vorkal::ui;
     LoadLibrariesFromSystemOnly();
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     static vorkal::Win32Platform platform;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);
     Form1.Create();
@@ -44,6 +44,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // The folder chooser and the quit confirmation are made once the first screen is shown:
     // nothing reaches them before the event loop runs, and the first screen comes sooner.
     App.ShowMainForm(Form1);
+    // For the folder icons, the shortcuts and the screen readers, all after the first screen.
+    vorkal::JoinComApartment();
     Form4.Create();
     Form5.Create();
     App.Run();

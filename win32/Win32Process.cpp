@@ -1,4 +1,5 @@
 // The running process: its program's folder, its rights, and starting it again with more.
+#include "win32/ComApartment.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
@@ -77,6 +78,7 @@ bool Win32Platform::RelaunchedForRights() {
 }
 
 uint32_t Win32Platform::RelaunchElevated(const std::string& folder) {
+    JoinComApartment();
     const std::wstring program = ProgramPath();
     const std::wstring directory = ToUtf16(folder);
     SHELLEXECUTEINFOW info = {};

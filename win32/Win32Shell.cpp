@@ -3,6 +3,7 @@
 
 #include "engine/InstallError.h"
 #include "engine/Texts.h"
+#include "win32/ComApartment.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
@@ -96,6 +97,7 @@ std::string Win32Platform::ShellFolderPath(ShellFolder folder) {
 void Win32Platform::ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
                                  const std::string& parameters, const std::string& folder,
                                  int show) {
+    JoinComApartment();
     ShellExecuteW(reinterpret_cast<HWND>(owner), ToUtf16(verb).c_str(), ToUtf16(file).c_str(),
                   ToUtf16(parameters).c_str(), ToUtf16(folder).c_str(), show);
 }
