@@ -191,6 +191,21 @@ shot() { # shot FILE
 
 drive_c() { echo "$WINEPREFIX/drive_c"; }
 
+# A message box that ends the program before anything is installed: shown with the screen
+# SCREEN_TITLE not shown behind it, and photographed; after OK the program ends with exit
+# code 0 and nothing is installed.
+box_ends_setup() { # box_ends_setup BOX_TITLE WHAT SHOT SCREEN_TITLE
+    local box
+    box=$(wait_window "$1")
+    need "$box" "$2: a message box is shown"
+    shot "$3"
+    check "$2: no screen is shown behind it" test -z "$(visible_window "$4")"
+    press "$box" Return
+    wait_setup_exit 20
+    check "$2: after OK the program ends with exit code 0" test "$setup_exit" = 0
+    check "$2: nothing is installed" test ! -e "$(drive_c)/Vorkalindex"
+}
+
 uninstall_value() { # uninstall_value NAME: the data of a value of the uninstall entry
     wine reg query "$UNINSTALL_KEY" /v "$1" 2>/dev/null | tr -d '\r' |
         awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ +/, ""); print }'

@@ -16,14 +16,7 @@ lonely="$work/lonely"
 mkdir -p "$lonely"
 cp "$medium/setup.exe" "$lonely/"
 start_setup "$lonely"
-box=$(wait_window "$TITLE_WARNING")
-need "$box" "without a medium a warning is shown"
-shot "$screens/01-no-medium.png"
-check "no screen is shown behind it" test -z "$(visible_window "$TITLE_WELCOME")"
-press "$box" Return
-wait_setup_exit 20
-check "after OK the program ends with exit code 0" test "$setup_exit" = 0
-check "nothing is installed" test ! -e "$(drive_c)/Vorkalindex"
+box_ends_setup "$TITLE_WARNING" "without a medium" "$screens/01-no-medium.png" "$TITLE_WELCOME"
 check "no uninstall entry is written" test -z "$(uninstall_value MainProgram)"
 
 # The sample medium's setup.exe, started from a folder without CAB\.

@@ -30,12 +30,6 @@ start_setup "$damaged"
 welcome=$(wait_window "$TITLE_WELCOME")
 need "$welcome" "the welcome screen, whose picture is whole, is shown"
 press "$welcome" Return
-box=$(wait_window "$TITLE_MESSAGE_ERROR")
-need "$box" "the message box is shown"
-shot "$screens/01-damaged-picture.png"
-check "the screen without its picture is not shown" test -z "$(visible_window "$TITLE_DESTINATION")"
-press "$box" Return
-wait_setup_exit 20
-check "the program ends with exit code 0" test "$setup_exit" = 0
-check "nothing is installed" test ! -e "$(drive_c)/Vorkalindex"
+box_ends_setup "$TITLE_MESSAGE_ERROR" "a damaged destination picture" \
+    "$screens/01-damaged-picture.png" "$TITLE_DESTINATION"
 finish
