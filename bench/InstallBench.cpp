@@ -12,9 +12,9 @@
 
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
+#include "engine/RunInstall.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
-#include "engine/RunInstall.h"
 
 namespace {
 

@@ -77,9 +77,8 @@ std::string Picture::Load(int resourceId, int dpi) {
         GetRValue(kSilver) << 16 | GetGValue(kSilver) << 8 | GetBValue(kSilver));
     auto* pixel = static_cast<std::uint32_t*>(bits);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row =
-            &image
-                 .indices[static_cast<std::size_t>(Nearest(y, height, image.height)) * image.width];
+        const auto sourceRow = static_cast<std::size_t>(Nearest(y, height, image.height));
+        const std::uint8_t* row = &image.indices[sourceRow * image.width];
         for (int x = 0; x < width; ++x) {
             const int index = row[Nearest(x, width, image.width)];
             *pixel++ = index == image.transparentIndex ? silver : image.colours[index];
