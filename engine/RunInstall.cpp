@@ -1,6 +1,7 @@
 // The whole installation as one fixed sequence: scan the medium, check the free space, create
 // the folders, copy the files that are not there yet, then the later steps.
 #include <cstdlib>
+#include <utility>
 
 #include "engine/Fonts.h"
 #include "engine/InstallState.h"
@@ -74,7 +75,7 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
 
 } // namespace
 
-void RunInstall(TInstallState& state, Platform& platform, const std::string& destinationText,
+void RunInstall(TInstallState& state, Platform& platform, std::string destinationText,
                 InstallProgress& progress) {
     if (state.Running) {
         return;
@@ -93,7 +94,7 @@ void RunInstall(TInstallState& state, Platform& platform, const std::string& des
     }
     ScanMedium(state, platform);
 
-    state.InstallDir = destinationText;
+    state.InstallDir = std::move(destinationText);
     CheckFreeSpace(state, platform, progress);
     progress.HideNavigation();
     CreateTargetFolders(state, platform, progress);

@@ -86,10 +86,8 @@ void TForm3::NextClick() {
     if (InstallState.Running) {
         return;
     }
-    // A copy: the chooser may change the path while the run looks at events.
-    const std::string destination = path->Text();
     try {
-        RunInstall(InstallState, App.GetPlatform(), destination, *this);
+        RunInstall(InstallState, App.GetPlatform(), path->Text(), *this);
     } catch (...) {
         // The screen stays as the run left it, showing the file it stopped at.
         ShowPendingProgress();

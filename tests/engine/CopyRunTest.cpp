@@ -366,6 +366,18 @@ TEST_F(CopyRunTest, ACallDuringARunIsIgnored) {
     EXPECT_FALSE(state.Running);
 }
 
+// The folder chooser may change the screen's path while the run looks at events; the run goes
+// on into the destination it was started with.
+TEST_F(CopyRunTest, ThePathChangedDuringTheRunIsNotItsDestination) {
+    AddSmallTree();
+    std::string path = "C:\\Vorkalindex";
+    progress.onPump = [&] { path = "C:\\Elsewhere"; };
+    RunInstall(state, windows, path, progress);
+    EXPECT_EQ(state.InstallDir, "C:\\Vorkalindex");
+    EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\docs\\readme.txt"), std::string(2500, 'r'));
+    EXPECT_FALSE(windows.Exists("C:\\Elsewhere"));
+}
+
 // Without its product folder a medium is no medium: nothing of the later steps may make an
 // installation of nothing look finished.
 TEST_F(CopyRunTest, AMediumWithoutTheProductFolderInstallsNothing) {
