@@ -13,7 +13,8 @@ With --baseline, the install_bench.exe of another build (an earlier version, say
 the same rounds, so a change is judged against its predecessor under the same load.
 
 Both sides are timed as whole Wine processes from the same warm prefix, so each figure includes
-the same process start-up; the destination is removed before every run.
+the same process start-up; the destination is removed, and the disk left idle, before every
+run.
 """
 
 import argparse
@@ -22,6 +23,7 @@ import shutil
 import statistics
 import subprocess
 import sys
+import tempfile
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -33,7 +35,11 @@ def windows_path(path):
 
 class Wine:
     def __init__(self, prefix):
+        # Wine starts its menu builder for every shortcut a program saves, to mirror it on the
+        # Linux desktop; Windows has no such helper, and its work after a run would fall into the
+        # next run's time, so it is left out for both sides.
         self.env = dict(os.environ, WINEPREFIX=prefix, WINEDEBUG="-all",
+                        WINEDLLOVERRIDES="winemenubuilder.exe=d",
                         HOME=os.path.join(prefix, "home"))
         os.makedirs(self.env["HOME"], exist_ok=True)
         self.drive_c = os.path.join(prefix, "drive_c")
@@ -47,13 +53,20 @@ class Wine:
         self.run(["cmd", "/c", "echo", "ready"])
 
     def run(self, args, cwd=None):
-        start = time.perf_counter()
-        done = subprocess.run(["wine"] + args, env=self.env, cwd=cwd, capture_output=True,
-                              text=True, errors="replace")
-        elapsed = time.perf_counter() - start
-        if done.returncode != 0:
-            sys.exit("failed: %s\n%s%s" % (" ".join(args), done.stdout, done.stderr))
-        return elapsed, done.stdout
+        # The output goes to files, not pipes, and the time ends when the process does: a
+        # process it started may hold inherited pipes for longer (Wine's desktop process, started
+        # for the first window on the desktop, stays a second after the last one is gone).
+        with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+            start = time.perf_counter()
+            done = subprocess.run(["wine"] + args, env=self.env, cwd=cwd, stdout=out, stderr=err)
+            elapsed = time.perf_counter() - start
+            out.seek(0)
+            err.seek(0)
+            stdout = out.read().decode(errors="replace")
+            if done.returncode != 0:
+                sys.exit("failed: %s\n%s%s" % (" ".join(args), stdout,
+                                                err.read().decode(errors="replace")))
+        return elapsed, stdout
 
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env)
@@ -66,20 +79,28 @@ def make_medium(folder, *args):
                        + list(args), check=True)
 
 
+def clear(dest):
+    """Removes the destination and waits until the disk has taken every earlier write, so each
+    run starts on an idle disk: runs that follow one another would otherwise be throttled by the
+    write-back of those before them, and the figures would be the disk's, not the programs'."""
+    shutil.rmtree(dest, ignore_errors=True)
+    os.sync()
+
+
 def compare(wine, bench, medium, rounds, baseline=None):
     """Medians of ours, xcopy's and the baseline's times (None without one), alternating."""
     dest = os.path.join(wine.drive_c, "bench-dest")
     ours, theirs, base = [], [], []
     for _ in range(rounds):
-        shutil.rmtree(dest, ignore_errors=True)
+        clear(dest)
         ours.append(wine.run([bench, windows_path(medium), "C:\\bench-dest"])[0])
-        shutil.rmtree(dest, ignore_errors=True)
+        clear(dest)
         theirs.append(wine.run(["xcopy", "/E", "/I", "/Q",
                                 windows_path(os.path.join(medium, "CAB")), "C:\\bench-dest"])[0])
         if baseline:
-            shutil.rmtree(dest, ignore_errors=True)
+            clear(dest)
             base.append(wine.run([baseline, windows_path(medium), "C:\\bench-dest"])[0])
-    shutil.rmtree(dest, ignore_errors=True)
+    clear(dest)
     return (statistics.median(ours), statistics.median(theirs),
             statistics.median(base) if base else None)
 
@@ -112,7 +133,7 @@ def main():
             print("%-32s %10.3f %10.3f %8.2f" % (name, ours, theirs, ours / theirs), end="")
             print("%12.3f %8.2f" % (base, base / theirs) if baseline else "")
         dest = os.path.join(wine.drive_c, "bench-dest")
-        shutil.rmtree(dest, ignore_errors=True)
+        clear(dest)
         elapsed, out = wine.run([bench, windows_path(huge), "C:\\bench-dest"])
         shutil.rmtree(dest, ignore_errors=True)
         print("100,000 files of 1 KiB: %.3f s; %s" % (elapsed, out.strip()))
