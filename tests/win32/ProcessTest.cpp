@@ -79,12 +79,11 @@ TEST(Win32RelaunchElevated, StartsTheProgramAgainInTheGivenFolder) {
                                scratch.Path()),
               0u);
     const std::string record = scratch / "medium\\relaunched.txt";
-    EXPECT_TRUE(test::WaitFor(
+    ASSERT_TRUE(test::WaitFor(
         [&] { return GetFileAttributesW(ToUtf16(record).c_str()) != INVALID_FILE_ATTRIBUTES; },
         60000)) // a deadline only: an emulated machine starts a process in seconds
         << "the relaunched program left no record in the folder it was given";
-    EXPECT_TRUE(
-        test::WaitFor([&] { return test::ReadBytes(record) == scratch / "program"; }, 15000));
+    EXPECT_EQ(test::ReadBytes(record), scratch / "program");
 }
 
 // Wine runs every process with a full administrator token.
