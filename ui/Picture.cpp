@@ -55,10 +55,10 @@ std::string Picture::Load(int resourceId, int dpi) {
     if (!DecodeGif(bytes, size, image)) {
         return App.GetPlatform().SystemMessage(ERROR_INVALID_DATA);
     }
-    designWidth_ = DesignLength(image.width, percent);
-    designHeight_ = DesignLength(image.height, percent);
-    const int width = ScaleLength(designWidth_, dpi);
-    const int height = ScaleLength(designHeight_, dpi);
+    const int designWidth = DesignLength(image.width, percent);
+    const int designHeight = DesignLength(image.height, percent);
+    const int width = ScaleLength(designWidth, dpi);
+    const int height = ScaleLength(designHeight, dpi);
     // 32 bits a pixel whatever the display, so the silver stays exactly the colour key.
     BITMAPINFO info = {};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -86,6 +86,8 @@ std::string Picture::Load(int resourceId, int dpi) {
     }
     Release();
     bitmap_ = bitmap;
+    designWidth_ = designWidth;
+    designHeight_ = designHeight;
     width_ = width;
     height_ = height;
     return std::string();

@@ -85,14 +85,14 @@ TEST(GifImageTest, PutsTheRowsOfAnInterlacedImageInOrderAndKeepsItsTransparentIn
 // picture at 100% times that scale, and has a transparent index for the colour key.
 TEST(GifImageTest, EveryScreenPictureDecodesAtEachScale) {
     for (const char* name : {"welcome", "destination", "chooser", "quit", "finished"}) {
+        const std::string asset = std::string(VORKAL_SOURCE_DIR) + "/assets/" + name;
+        GifImage design;
+        ASSERT_TRUE(Decode(ReadFile(asset + ".gif"), design)) << asset;
         for (const int percent : kPictureScales) {
-            const std::string file = std::string(VORKAL_SOURCE_DIR) + "/assets/" + name +
-                                     (percent == 100 ? "" : "-" + std::to_string(percent)) + ".gif";
+            const std::string file =
+                asset + (percent == 100 ? "" : "-" + std::to_string(percent)) + ".gif";
             GifImage image;
-            GifImage design;
             ASSERT_TRUE(Decode(ReadFile(file), image)) << file;
-            ASSERT_TRUE(Decode(
-                ReadFile(std::string(VORKAL_SOURCE_DIR) + "/assets/" + name + ".gif"), design));
             EXPECT_EQ(DesignLength(image.width, percent), design.width) << file;
             EXPECT_EQ(DesignLength(image.height, percent), design.height) << file;
             EXPECT_GE(image.transparentIndex, 0) << file;
