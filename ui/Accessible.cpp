@@ -9,6 +9,8 @@
 #include "ui/SkinnedForm.h"
 #include "ui/logic/AccessibleNames.h"
 #include "ui/logic/DpiScale.h"
+#include "win32/LateLibraries.h"
+#include "win32/SystemFunction.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {
@@ -29,22 +31,12 @@ using CreateStdAccessibleObjectFunction = HRESULT(WINAPI*)(HWND, LONG, REFIID, v
 // The accessibility library, loaded from the system folder by its full path: it is no known
 // library of Windows XP, and a file of that name beside setup.exe must never be loaded.
 HMODULE AccessibilityLibrary() {
-    static const HMODULE library = [] {
-        wchar_t folder[MAX_PATH];
-        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) {
-            return HMODULE{nullptr};
-        }
-        return LoadLibraryW((std::wstring(folder, length) + L"\\oleacc.dll").c_str());
-    }();
+    static const HMODULE library = LoadSystemLibrary(L"oleacc.dll");
     return library;
 }
 
 template <class Function> Function AccessibilityFunction(const char* name) {
-    HMODULE library = AccessibilityLibrary();
-    return library == nullptr
-               ? nullptr
-               : reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+    return FunctionOf<Function>(AccessibilityLibrary(), name);
 }
 
 // The screen's parts in reading order; source is the control's index in the screen's list, or
@@ -97,7 +89,7 @@ LONG ChildIdOf(const std::vector<AccessiblePart>& parts, int source,
 }
 
 BSTR ToBstr(const std::string& text) {
-    return SysAllocString(ToUtf16(text).c_str());
+    return late::SysAllocString(ToUtf16(text).c_str());
 }
 
 HRESULT ReturnText(const std::string& text, BSTR* result) {

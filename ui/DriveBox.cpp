@@ -2,6 +2,7 @@
 
 #include <cwctype>
 
+#include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {
@@ -17,7 +18,7 @@ HICON DriveIcon(const std::wstring& root, UINT type) {
     if (type != DRIVE_FIXED) {
         flags |= SHGFI_USEFILEATTRIBUTES;
     }
-    SHGetFileInfoW(root.c_str(), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags);
+    late::SHGetFileInfoW(root.c_str(), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags);
     return info.hIcon;
 }
 

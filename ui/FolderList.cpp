@@ -5,6 +5,7 @@
 #include "engine/InstallError.h"
 #include "engine/Texts.h"
 #include "ui/Application.h"
+#include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {
@@ -17,7 +18,7 @@ constexpr int kItemHeight = 17;
 
 HICON FolderIcon(bool open) {
     SHFILEINFOW info = {};
-    SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+    late::SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
                    SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
                        (open ? SHGFI_OPENICON : 0u));
     return info.hIcon;

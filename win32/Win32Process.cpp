@@ -1,5 +1,6 @@
 // The running process: its program's folder, its rights, and starting it again with more.
 #include "win32/ComApartment.h"
+#include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
@@ -65,7 +66,7 @@ Elevation Win32Platform::ProcessElevation() {
 
 bool Win32Platform::RelaunchedForRights() {
     int count = 0;
-    wchar_t** arguments = CommandLineToArgvW(GetCommandLineW(), &count);
+    wchar_t** arguments = late::CommandLineToArgvW(GetCommandLineW(), &count);
     if (arguments == nullptr)
         return false;
     bool relaunched = false;
@@ -91,7 +92,7 @@ uint32_t Win32Platform::RelaunchElevated(const std::string& folder) {
     info.lpParameters = kRelaunchedForRights;
     info.lpDirectory = directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (ShellExecuteExW(&info))
+    if (late::ShellExecuteExW(&info))
         return 0;
     const DWORD error = GetLastError();
     // A failure must never read as a start.

@@ -4,6 +4,7 @@
 #include "engine/InstallError.h"
 #include "engine/Texts.h"
 #include "win32/ComApartment.h"
+#include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
@@ -64,8 +65,8 @@ class Win32ShellLink : public ShellLink {
 std::unique_ptr<ShellLink> Win32Platform::CreateShellLink() {
     ComRef<IUnknown> object;
     const HRESULT result =
-        CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
-                         IID_IUnknown, object.out());
+        late::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,
+                               IID_IUnknown, object.out());
     if (FAILED(result)) {
         std::string text = SystemMessage(static_cast<uint32_t>(result));
         if (text.empty()) {
@@ -89,7 +90,7 @@ std::unique_ptr<ShellLink> Win32Platform::CreateShellLink() {
 std::string Win32Platform::ShellFolderPath(ShellFolder folder) {
     const int csidl = folder == ShellFolder::Desktop ? CSIDL_DESKTOPDIRECTORY : CSIDL_STARTMENU;
     wchar_t path[MAX_PATH];
-    if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+    if (late::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
         return std::string();
     return ToUtf8(path);
 }
@@ -98,8 +99,8 @@ void Win32Platform::ShellExecute(uintptr_t owner, const std::string& verb, const
                                  const std::string& parameters, const std::string& folder,
                                  int show) {
     JoinComApartment();
-    ShellExecuteW(reinterpret_cast<HWND>(owner), ToUtf16(verb).c_str(), ToUtf16(file).c_str(),
-                  ToUtf16(parameters).c_str(), ToUtf16(folder).c_str(), show);
+    late::ShellExecuteW(reinterpret_cast<HWND>(owner), ToUtf16(verb).c_str(), ToUtf16(file).c_str(),
+                        ToUtf16(parameters).c_str(), ToUtf16(folder).c_str(), show);
 }
 
 bool Win32Platform::AddFontResource(const std::string& path) {

@@ -27,6 +27,7 @@ cases=(
     "xp_only|GetTickCount|-mwindows $xp|"
     "vista_import|GetTickCount64|-mwindows $xp|KERNEL32.dll!GetTickCount64"
     "foreign_library|helper|-mwindows $xp -L. -lhelper|helper.dll!helper"
+    "com_at_start|CoGetCurrentProcess|-mwindows $xp -lole32|FAIL: imports libraries it loads on first use"
     "console_program|GetTickCount|-mconsole $xp|FAIL: not a Windows GUI program"
     "default_headers|GetTickCount|-mwindows -static|MajorSubsystemVersion is 4, wanted 5"
     "not_terminal_server_aware|GetTickCount|-mwindows ${xp/,--tsaware/}|TERMINAL_SERVER_AWARE is not set"

@@ -67,6 +67,11 @@ check "relocations not kept" "${relocations%$'\n'}"
 allowed='^(KERNEL32|USER32|GDI32|ADVAPI32|SHELL32|OLE32|OLEAUT32|msvcrt|ntdll)\.dll$'
 check "imports libraries other than Windows' own" "$(grep -viE "$allowed" <<<"$dlls" || true)"
 
+# Loading these with the program delays its first screen, which needs none of them; the program
+# loads them on first use instead.
+check "imports libraries it loads on first use" "$(grep -iE '^(SHELL32|OLE32|OLEAUT32)\.dll$' \
+    <<<"$dlls" || true)"
+
 # Library names compare regardless of case, as the loader compares them.
 check "imports functions that Windows XP SP3 does not export" "$(awk '
     NR == FNR {
