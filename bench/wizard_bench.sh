@@ -5,8 +5,9 @@
 # In a further run it presses Esc every two seconds during the copy and measures how long the
 # quit confirmation takes to appear, answering No each time; then the same during the copy of
 # one file of 512 MiB.
-# Start-up: the time from starting setup.exe to its first screen on the display, against a bare
-# Win32 program that only shows one window, started and watched the same way, alternating.
+# Start-up: the time from starting setup.exe to its first screen's mapping on the display, against
+# a bare Win32 program that only shows one window, started and watched the same way (an X client
+# that waits for the mapping, bench/map_watch.c), alternating.
 # Usage: bench/wizard_bench.sh [BUILD_DIR] [ROUNDS]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -52,6 +53,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE previous, PWSTR line, int show
     return 0;
 }
 C
+watch="$root/build/bench/map_watch"
+gcc -O2 -o "$watch" "$root/bench/map_watch.c" -lX11
 new_prefix "$work"
 # One Wine server for the whole benchmark, so no start pays for starting it.
 wineserver -p
@@ -140,17 +143,21 @@ esc_latencies() {
     wait_setup_exit 20
 }
 
-# Seconds from starting a program to its window on the display, polled without pause; the
-# program is ended by its process id afterwards.
-startup_time() { # startup_time FOLDER PROGRAM TITLE_REGEX
-    local started pid
+# Seconds from starting a program to its window's mapping on the display, as the watcher sees
+# it; the program is ended by its process id afterwards.
+startup_time() { # startup_time FOLDER PROGRAM TITLE
+    local started shown pid ready watcher
+    coproc WATCH { "$watch" "$3"; }
+    watcher=$WATCH_PID
+    read -r ready <&"${WATCH[0]}"
     started=$(now)
     (cd "$1" && exec wine "$2") >/dev/null 2>&1 &
     pid=$!
-    until [ -n "$(visible_window "$3")" ]; do :; done
-    seconds_between "$started" "$(now)"
+    read -r shown <&"${WATCH[0]}"
+    [ -n "$shown" ] && seconds_between "$started" "$shown"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
+    wait "$watcher" 2>/dev/null
 }
 
 # Esc during the copy of one file of 512 MiB: the seconds until the confirmation is shown, for
@@ -176,6 +183,7 @@ esc_latencies_big_file() {
     wait_setup_exit 20
 }
 
+plain_title() { local title=${1#^}; echo "${title%$}"; } # the exact title of a title pattern
 median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 engine=()
@@ -186,8 +194,8 @@ esc_latencies
 esc_latencies_big_file
 uninstall
 for ((i = 1; i <= rounds; i++)); do
-    setup_start+=("$(startup_time "$medium" setup.exe "$TITLE_WELCOME")")
-    bare_start+=("$(startup_time "$(dirname "$bare")" "$bare" '^bare window$')")
+    setup_start+=("$(startup_time "$medium" setup.exe "$(plain_title "$TITLE_WELCOME")")")
+    bare_start+=("$(startup_time "$(dirname "$bare")" "$bare" 'bare window')")
     echo "round $i: start-up setup.exe ${setup_start[-1]} s, bare window ${bare_start[-1]} s"
 done
 for ((i = 1; i <= rounds; i++)); do

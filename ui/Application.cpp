@@ -42,8 +42,9 @@ void Application::Initialize(HINSTANCE instance, Platform& platform, const std::
 }
 
 void Application::ShowMainForm(SkinnedForm& mainForm) {
-    ShowWindow(handle_, SW_SHOWNOACTIVATE);
     mainForm.Show();
+    // The taskbar button after the screen: nothing of this window is seen but the button.
+    ShowWindow(handle_, SW_SHOWNOACTIVATE);
     SetForegroundWindow(mainForm.Handle());
     UpdateWindow(mainForm.Handle());
 }

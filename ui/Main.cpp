@@ -1,6 +1,7 @@
-// Start-up: the screens are created in the order welcome, destination, folder chooser, quit
-// confirmation, the welcome screen shown as soon as the destination screen's creation has
-// settled the start, and COM joined only then; then the event loop runs until the program ends.
+// Start-up: the welcome screen is created, the installed product looked for and the start
+// settled (medium, rights) before anything shows; the welcome screen is shown, and only then
+// are COM joined and the other screens created; then the event loop runs until the program
+// ends.
 #include "engine/Texts.h"
 #include "ui/Application.h"
 #include "ui/Unit1.h"
@@ -40,12 +41,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     static vorkal::Win32Platform platform;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);
     Form1.Create();
-    Form3.Create();
-    // The folder chooser and the quit confirmation are made once the first screen is shown:
-    // nothing reaches them before the event loop runs, and the first screen comes sooner.
+    App.Guarded([] { Form3.PrepareStart(); });
     App.ShowMainForm(Form1);
-    // For the folder icons, the shortcuts and the screen readers, all after the first screen.
+    // Nothing reaches the other screens before the event loop runs, nor needs COM (folder icons,
+    // shortcuts, screen readers): made after the first screen is shown, they do not delay it.
     vorkal::JoinComApartment();
+    Form3.Create();
     Form4.Create();
     Form5.Create();
     App.Run();

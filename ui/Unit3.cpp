@@ -50,7 +50,7 @@ void TForm3::Create() {
     App.Guarded([this] { FormCreate(); });
 }
 
-void TForm3::FormCreate() {
+void TForm3::PrepareStart() {
     Platform& platform = App.GetPlatform();
     InitInstallState(InstallState, platform);
     switch (PrepareWizardStart(InstallState, platform)) {
@@ -67,7 +67,11 @@ void TForm3::FormCreate() {
     case WizardStart::Relaunched:
         platform.EndProcess(0);
     }
-    path->SetText(InitialDestination(platform.WindowsDirectory(), InstallState.FolderName));
+}
+
+void TForm3::FormCreate() {
+    path->SetText(
+        InitialDestination(App.GetPlatform().WindowsDirectory(), InstallState.FolderName));
     Group->SetText(InstallState.GroupName);
 }
 

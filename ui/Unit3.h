@@ -15,6 +15,10 @@ extern TInstallState InstallState;
 class TForm3 : public SkinnedForm, public InstallProgress {
   public:
     TForm3() : SkinnedForm(ScreenId::Destination, L"VorkalindexDestination") {}
+    // Settles the start: where the medium is, and whether this process may install or must
+    // start again with more rights (it ends then). Runs before the first screen shows, without
+    // this screen's window, which Create makes afterwards.
+    void PrepareStart();
     void Create();
 
     PictureControl* ImageToz = nullptr;                       // the finished picture
