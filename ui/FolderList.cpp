@@ -19,8 +19,8 @@ constexpr int kItemHeight = 17;
 HICON FolderIcon(bool open) {
     SHFILEINFOW info = {};
     late::SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
-                   SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
-                       (open ? SHGFI_OPENICON : 0u));
+                         SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
+                             (open ? SHGFI_OPENICON : 0u));
     return info.hIcon;
 }
 
