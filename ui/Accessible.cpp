@@ -96,8 +96,12 @@ HRESULT ReturnText(const std::string& text, BSTR* result) {
     if (result == nullptr) {
         return E_INVALIDARG;
     }
-    *result = text.empty() ? nullptr : ToBstr(text);
-    return text.empty() ? S_FALSE : S_OK;
+    if (text.empty()) {
+        *result = nullptr;
+        return S_FALSE;
+    }
+    *result = ToBstr(text);
+    return *result != nullptr ? S_OK : E_OUTOFMEMORY;
 }
 
 void SetChildId(VARIANT* result, LONG id) {
