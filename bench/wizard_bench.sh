@@ -146,10 +146,10 @@ esc_latencies() {
 # Seconds from starting a program to its window's mapping on the display, as the watcher sees
 # it; the program is ended by its process id afterwards.
 startup_time() { # startup_time FOLDER PROGRAM TITLE
-    local started shown pid ready watcher
+    local started shown pid watcher
     coproc WATCH { "$watch" "$3"; }
     watcher=$WATCH_PID
-    read -r ready <&"${WATCH[0]}"
+    read -r _ <&"${WATCH[0]}" # "ready": it listens
     started=$(now)
     (cd "$1" && exec wine "$2") >/dev/null 2>&1 &
     pid=$!

@@ -1,8 +1,8 @@
 // The shell, COM and automation functions the program calls. Their libraries are loaded on
 // first use, from the system folder by full path, not with the program: no screen needs them
 // before the first one shows, and loading them with the program delays that screen (under Wine
-// by about 50 ms, a seventh of a bare window's start-up). Call them by these names only; the
-// shipped program's check refuses an import of their libraries.
+// by about 50 ms). Call them by these names only; the shipped program's check refuses an import
+// of their libraries.
 //
 // Where a library or its function cannot be had, each fails as the system's function fails:
 // with ERROR_MOD_NOT_FOUND as the last error or in its HRESULT, or with its own failure value.
