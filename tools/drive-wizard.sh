@@ -14,6 +14,8 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$medium" "$screens"
 fi
 source "$(dirname "$0")/../tests/e2e/lib.sh"
+# The 64-bit build's helper programs, which settle the Wine session's display before the start.
+export E2E_BUILD="${E2E_BUILD:-$(realpath "$(dirname "$0")/../build/win64")}"
 
 fail() {
     echo "drive-wizard: $*" >&2

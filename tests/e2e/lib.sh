@@ -110,8 +110,25 @@ wait_until() { # wait_until SECONDS COMMAND...
     done
 }
 
+# On Windows the desktop and its description of the display are there before a program starts.
+# A Wine session makes them when its first program starts, and a screen placed meanwhile may be
+# centred on a stand-in display of 1024 x 768 and cut off there. The session is started, and
+# its display settled, before the program.
+settle_display() {
+    local ready="${E2E_BUILD:-}/tests/win32/displayready.exe"
+    if [ ! -f "$ready" ]; then
+        log "no displayready.exe in the build folder: the program starts with the session"
+        return
+    fi
+    local size
+    read -ra size <<<"$(xdotool getdisplaygeometry)"
+    wine "$ready" "${size[@]}" >/dev/null 2>&1 ||
+        log "the Wine session did not describe its display as ${size[0]} x ${size[1]}"
+}
+
 setup_pid=""
 start_setup() { # start_setup MEDIUM
+    settle_display
     (cd "$1" && exec wine setup.exe) >/dev/null 2>&1 &
     setup_pid=$!
 }

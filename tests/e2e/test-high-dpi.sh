@@ -41,17 +41,23 @@ window_origin() { # window_origin WINDOW: "X Y" on the screen
 
 # The pixels of the screen where a picture lies, compared with the picture drawn at 200%: an
 # area of it (at 100%, in the picture) that the program draws nothing over must be exactly the
-# picture's pixels, which a picture stretched from 100% never is.
+# picture's pixels, which a picture stretched from 100% never is. The screen is photographed
+# into SHOT until it shows them, for a few seconds: a window is painted after it is mapped.
 shows_picture_pixels() { # shows_picture_pixels WINDOW SHOT GIF PICTURE_LEFT PICTURE_TOP X Y W H
     local origin
     read -ra origin <<<"$(window_origin "$1")"
     local x=$((origin[0] + $4 * 2 + $6 * 2)) y=$((origin[1] + $5 * 2 + $7 * 2))
     local w=$(($8 * 2)) h=$(($9 * 2))
-    convert "$2" -crop "${w}x${h}+${x}+${y}" +repage "$work/shown.png"
     convert "$3" -background 'rgb(192,192,192)' -flatten \
         -crop "${w}x${h}+$(($6 * 2))+$(($7 * 2))" +repage "$work/drawn.png"
-    local differing
-    differing=$(compare -metric AE "$work/shown.png" "$work/drawn.png" null: 2>&1)
+    local differing attempt
+    for attempt in $(seq 20); do
+        [ "$attempt" = 1 ] || sleep 0.25
+        shot "$2"
+        convert "$2" -crop "${w}x${h}+${x}+${y}" +repage "$work/shown.png"
+        differing=$(compare -metric AE "$work/shown.png" "$work/drawn.png" null: 2>&1)
+        [ "$differing" = 0 ] && break
+    done
     log "pixels differing from the 200% picture: $differing of $((w * h))"
     [ "$differing" = 0 ]
 }
@@ -61,7 +67,6 @@ pictures="$here/../../assets"
 start_setup "$medium"
 welcome=$(wait_window "$TITLE_WELCOME")
 need "$welcome" "the welcome screen is shown"
-shot "$screens/01-welcome.png"
 check "the welcome screen is 1584 x 964" test "$(window_size "$welcome")" = 1584x964
 check "the welcome screen shows the 200% picture pixel for pixel" shows_picture_pixels \
     "$welcome" "$screens/01-welcome.png" "$pictures/welcome-200.gif" 158 0 40 130 395 300
@@ -70,7 +75,6 @@ click_at "$welcome" "${WELCOME_NEXT[@]}"
 destination=$(wait_window "$TITLE_DESTINATION")
 need "$destination" "a click on the drawn Next step moves to the destination screen"
 check "the welcome screen is hidden" wait_window_gone "$TITLE_WELCOME"
-shot "$screens/02-destination.png"
 check "the destination screen is 950 x 964" test "$(window_size "$destination")" = 950x964
 check "the destination screen shows the 200% picture pixel for pixel" shows_picture_pixels \
     "$destination" "$screens/02-destination.png" "$pictures/destination-200.gif" 0 0 40 130 \
@@ -99,7 +103,6 @@ click_at "$destination" "${DESTINATION_NEXT[@]}"
 both_links() { [ "$(product_links | wc -l)" -ge 2 ]; }
 check "a click on the drawn Next step installs" wait_until 30 both_links
 sleep 1
-shot "$screens/05-finished.png"
 check "the finished screen shows the 200% picture pixel for pixel" shows_picture_pixels \
     "$destination" "$screens/05-finished.png" "$pictures/finished-200.gif" 0 0 40 130 395 130
 click_at "$destination" "${DESTINATION_FINISH[@]}"

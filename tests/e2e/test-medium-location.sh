@@ -20,6 +20,7 @@ box_ends_setup "$TITLE_WARNING" "without a medium" "$screens/01-no-medium.png" "
 check "no uninstall entry is written" test -z "$(uninstall_value MainProgram)"
 
 # The sample medium's setup.exe, started from a folder without CAB\.
+settle_display
 (cd "$elsewhere" && exec wine "$medium/setup.exe") >/dev/null 2>&1 &
 setup_pid=$!
 welcome=$(wait_window "$TITLE_WELCOME")
