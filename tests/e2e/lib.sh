@@ -113,9 +113,11 @@ wait_until() { # wait_until SECONDS COMMAND...
 # On Windows the desktop and its description of the display are there before a program starts.
 # A Wine session makes them when its first program starts, and a screen placed meanwhile may be
 # centred on a stand-in display of 1024 x 768 and cut off there. The session is started, and
-# its display settled, before the program.
+# its display settled, before the program. The helper comes with a build named in E2E_BUILD
+# (the end-to-end tests, the sample run); elsewhere the program starts as it is.
 settle_display() {
-    local ready="${E2E_BUILD:-}/tests/win32/displayready.exe"
+    [ -n "${E2E_BUILD:-}" ] || return 0
+    local ready="$E2E_BUILD/tests/win32/displayready.exe"
     if [ ! -f "$ready" ]; then
         log "no displayready.exe in the build folder: the program starts with the session"
         return
