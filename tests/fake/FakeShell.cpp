@@ -67,8 +67,10 @@ bool FakeWindows::AddFontResource(const std::string& path) {
     return FileExists(path);
 }
 
-uint32_t FakeWindows::RelaunchElevated(const std::string& folder) {
+uint32_t FakeWindows::RelaunchElevated(const std::string& folder,
+                                       const std::vector<std::string>& arguments) {
     relaunches_.push_back(folder);
+    relaunchArguments_.push_back(arguments);
     return relaunchResult_;
 }
 
