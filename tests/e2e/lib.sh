@@ -128,10 +128,12 @@ settle_display() {
         log "the Wine session did not describe its display as ${size[0]} x ${size[1]}"
 }
 
+# Where the program's messages from Wine go; a test that traces the program names a file.
+setup_log=/dev/null
 setup_pid=""
 start_setup() { # start_setup MEDIUM
     settle_display
-    (cd "$1" && exec wine setup.exe) >/dev/null 2>&1 &
+    (cd "$1" && exec wine setup.exe) >/dev/null 2>>"$setup_log" &
     setup_pid=$!
 }
 
