@@ -130,10 +130,13 @@ settle_display() {
 
 # Where the program's messages from Wine go; a test that traces the program names a file.
 setup_log=/dev/null
+# What the program is started through, if anything: a launcher and its arguments, before the
+# program's name.
+setup_through=()
 setup_pid=""
 start_setup() { # start_setup MEDIUM
     settle_display
-    (cd "$1" && exec wine setup.exe) >/dev/null 2>>"$setup_log" &
+    (cd "$1" && exec wine "${setup_through[@]}" setup.exe) >/dev/null 2>>"$setup_log" &
     setup_pid=$!
 }
 

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
-# A whole installation by Enter on a system that reports itself as Windows XP (5.1). Wine's
-# relay trace of the few calls where the program parts by system shows which way each start-up
-# and run decision went: XP has no elevation, so the rights are not asked about and the program
-# is not started again; the libraries go to System32. Where the program chooses by whether a
-# function exists, Wine has the function whatever version it reports, so that XP fallback is
-# not reached here: the test says so as a known Wine gap and checks that the newer way ran.
+# A whole installation by Enter on a system that is Windows XP to the program: Wine reports
+# version 5.1, and the program is started without the functions it looks for that XP lacks
+# (SetDefaultDllDirectories, GetDpiForWindow), which Wine has whatever version it reports.
+# Wine's relay trace of the few calls where the program parts by system shows that each
+# decision went the XP way: the rights are not asked about and the program is not started
+# again, the current folder leaves the library search by SetDllDirectoryW, the sample library
+# is loaded with the search beside it and goes to System32, and the screens take the system's
+# one density.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 medium=$1 work=$2 screens=$3
 
+without="${E2E_BUILD:-}/tests/win32/withoutfunctions.exe"
+[ -f "$without" ] || skip "no withoutfunctions.exe in the build folder"
 new_prefix "$work"
 wine reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d winxp /f >/dev/null 2>&1
 relayed='KERNEL32.GetVersion;KERNEL32.SetDefaultDllDirectories;KERNEL32.SetDllDirectoryW'
@@ -20,9 +24,11 @@ wineserver -w
 
 # The session starts untraced; only the program's own process is.
 trace="$work/relay.txt"
+: >"$trace"
 settle_display
-export WINEDEBUG=-all,+relay
+export WINEDEBUG=-all,+relay,warn+module
 setup_log=$trace
+setup_through=("$without" 'KERNEL32.dll!SetDefaultDllDirectories' 'USER32.dll!GetDpiForWindow' --)
 start_at_destination "$medium"
 export WINEDEBUG=-all
 shot "$screens/01-destination.png"
@@ -54,23 +60,16 @@ registered=$(wine reg query 'HKCU\Software\VorkalindexSample' /v Registered 2>/d
 check "the sample library registers itself from System32" \
     test "$registered" = 'c:\windows\system32\sample_library.dll'
 
-# The decisions the program makes by whether the system has a function: the XP way, or the
-# newer way, which Wine's functions take whatever version it reports.
-branch() { # branch WHAT XP_CALL NEWER_CALL
-    if traced "$3"; then
-        check "$1, the newer way" true
-        log "known Wine gap: the function is there whatever version Wine reports, so the XP" \
-            "way is not taken"
-    else
-        check "$1, the XP way" traced "$2"
-    fi
+# The decisions the program makes by whether the system has a function.
+xp_way() { # xp_way WHAT XP_CALL NEWER_CALL
+    check "$1: the XP way" traced "$2"
+    check "$1: not the newer way" untraced "$3"
 }
-branch "libraries are looked for in the system folder only" \
-    'Call KERNEL32\.SetDllDirectoryW\([0-9a-f]+ L""\)' \
-    'Call KERNEL32\.SetDefaultDllDirectories\(00000800\)'
-branch "the sample library's dependencies are looked for beside it" \
+xp_way "the current folder leaves the library search" \
+    'Call KERNEL32\.SetDllDirectoryW\([0-9a-f]+ L""\)' 'Call KERNEL32\.SetDefaultDllDirectories\('
+xp_way "the sample library's dependencies are looked for beside it" \
     'Call KERNEL32\.LoadLibraryExW\([0-9a-f]+ L"[^"]*sample_library\.dll",[0-9a-f]+,00000008\)' \
     'Call KERNEL32\.LoadLibraryExW\([0-9a-f]+ L"[^"]*sample_library\.dll",[0-9a-f]+,00000900\)'
-branch "the screens ask the display's density" \
+xp_way "the screens take the display's density" \
     'Call gdi32\.GetDeviceCaps\([0-9a-f]+,00000058\)' 'Call user32\.GetDpiForWindow\('
 finish
