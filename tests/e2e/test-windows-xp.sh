@@ -60,7 +60,9 @@ registered=$(wine reg query 'HKCU\Software\VorkalindexSample' /v Registered 2>/d
 check "the sample library registers itself from System32" \
     test "$registered" = 'c:\windows\system32\sample_library.dll'
 
-# The decisions the program makes by whether the system has a function.
+# The decisions the program makes by whether the system has a function. Wine 8 keeps the
+# current folder in the search after SetDllDirectoryW(L""), which on Windows takes it out, so
+# of that fallback the call is checked here, not its effect.
 xp_way() { # xp_way WHAT XP_CALL NEWER_CALL
     check "$1: the XP way" traced "$2"
     check "$1: not the newer way" untraced "$3"
