@@ -256,10 +256,13 @@ std::unique_ptr<PlatformFolder> Win32Platform::HoldFolder(const std::string& pat
     if ((error = KeepsAccessLists(path, keeps)) != 0)
         return nullptr;
     // Reading and writing inside stay open to all; deleting or renaming the folder itself does
-    // not, for as long as the handle lives.
-    const HANDLE handle =
-        OpenEntry(path, READ_CONTROL | WRITE_DAC | WRITE_OWNER | FILE_READ_ATTRIBUTES | SYNCHRONIZE,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE);
+    // not, for as long as the handle lives. The system weighs sharing only for handles that
+    // read, write or delete, so the handle also holds the right to list the folder: without it
+    // the sharing asked for would bind nobody.
+    const HANDLE handle = OpenEntry(path,
+                                    FILE_LIST_DIRECTORY | READ_CONTROL | WRITE_DAC | WRITE_OWNER |
+                                        FILE_READ_ATTRIBUTES | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE);
     if (handle == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return nullptr;

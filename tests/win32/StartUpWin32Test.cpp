@@ -1,7 +1,6 @@
-// Start-up on the real system: the medium is found in the current folder, else beside the
-// program's own file, as when setup.exe is started from a prompt elsewhere or by a shortcut
-// with another "Start in". The wizardstart fixture, copied onto a medium, does start-up in a
-// process of its own and records how it ended.
+// Start-up on the real system: the medium is found beside the program's own file, else in the
+// current folder, whatever folder a prompt or a shortcut's "Start in" gives it. The wizardstart
+// fixture, copied onto a medium, does start-up in a process of its own and records how it ended.
 #include <gtest/gtest.h>
 
 #include "tests/win32/TestSupport.h"
@@ -29,7 +28,7 @@ class Win32WizardStart : public ::testing::TestWithParam<StartCase> {};
 
 // Wine runs every process elevated, so start-up goes on to the wizard wherever it finds the
 // medium.
-TEST_P(Win32WizardStart, FindsTheMediumInTheCurrentFolderElseBesideTheProgram) {
+TEST_P(Win32WizardStart, FindsTheMediumBesideTheProgramElseInTheCurrentFolder) {
     const StartCase& item = GetParam();
     ScratchFolder scratch;
     const std::string programFolder = scratch / "برنامه";
@@ -64,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Win32WizardStart,
     ::testing::Values(StartCase{"MediumOnlyBesideTheProgram", true, false, "Run", "program"},
                       StartCase{"MediumInTheCurrentFolder", false, true, "Run", "current"},
-                      StartCase{"CurrentFolderFirst", true, true, "Run", "current"},
+                      StartCase{"BesideTheProgramFirst", true, true, "Run", "program"},
                       StartCase{"NoMediumAnywhere", false, false, "MediumMissing", ""}),
     [](const ::testing::TestParamInfo<StartCase>& info) { return info.param.what; });
 

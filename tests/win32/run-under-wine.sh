@@ -26,8 +26,11 @@ rm -rf "$wine_root"
 
 # The fault tests' own drives (FaultsWin32Test), where the machine lets this script mount file
 # systems: X:, a tmpfs of 2 MiB that fills up and whose medium the tests can take out and put
-# in again; Y:, a read-only ext2 disc image with a damaged block inside CAB\docs\big.bin.
-# Without them those tests are skipped, and say why.
+# in again, its root writable by its owner only (a tmpfs's root is writable by all by default,
+# and Wine folds what such a root hands down into the protected list the run gives its held
+# destination, which then reads as changeable by everyone: see TrustTest); Y:, a read-only
+# ext2 disc image with a damaged block inside CAB\docs\big.bin. Without them those tests are
+# skipped, and say why.
 drives="$build/fault-drives"
 small="$drives/small"
 damaged="$drives/damaged"
@@ -86,7 +89,7 @@ serve_drive_requests() {
             elif mountpoint -q "$small"; then
                 result="the drive holds a medium"
             else
-                result=$(mount -t tmpfs -o size=2m vorkal-small "$small" 2>&1) || true
+                result=$(mount -t tmpfs -o size=2m,mode=0755 vorkal-small "$small" 2>&1) || true
             fi
             rm -f "$control/$action"
             printf '%s' "$result" >"$control/$action.part"
@@ -117,7 +120,7 @@ make_damaged_disc() {
 }
 
 mkdir -p "$small" "$damaged" "$control"
-if reason=$(mount -t tmpfs -o size=2m vorkal-small "$small" 2>&1); then
+if reason=$(mount -t tmpfs -o size=2m,mode=0755 vorkal-small "$small" 2>&1); then
     ln -s "$small" "$WINEPREFIX/dosdevices/x:"
     export VORKAL_SMALL_DRIVE=X:
     export VORKAL_DRIVE_CONTROL="Z:$(printf '%s' "$control" | tr / '\\')"
@@ -146,6 +149,19 @@ if [ "$(id -u)" -ne 0 ]; then
 else
     export VORKAL_UNREADABLE_FOLDER_MISSING="the superuser runs the tests and reads every folder \
 (Wine 8 lists a folder the kernel refuses even to it as read whole)"
+fi
+
+# Entries of another owner and one anyone may change (TrustTest): a file and a folder given to
+# another Unix user, which Wine reads as another account's, and a file every Unix user may write.
+trust="$WINEPREFIX/drive_c/vorkal-trust"
+mkdir -p "$trust/other-owner"
+printf 'other' >"$trust/other-owner.txt"
+printf 'all' >"$trust/writable-by-all.txt"
+chmod 666 "$trust/writable-by-all.txt"
+if reason=$(chown nobody "$trust/other-owner.txt" "$trust/other-owner" 2>&1); then
+    export VORKAL_TRUST_FOLDER='C:\vorkal-trust'
+else
+    export VORKAL_TRUST_FOLDER_MISSING="no file can be given to another Unix user here: $reason"
 fi
 
 status=0
