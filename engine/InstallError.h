@@ -24,6 +24,11 @@ enum class ErrorKind {
     System,                // any other failure: reason is its whole text
 };
 
+// The text of a kind of error with "%s" where its subject goes, then its reason; none for the
+// kinds whose reason is their whole text. A Persian text has a place for the subject only: its
+// reason follows on a line of its own.
+const char* ErrorPattern(ErrorKind kind);
+
 class InstallError : public std::runtime_error {
   public:
     explicit InstallError(ErrorKind kind, std::string subject = std::string(),

@@ -306,18 +306,22 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         pressed_ = nullptr;
         return 0;
-    case WM_KEYDOWN:
-        freshInput_.KeyDown(static_cast<int>(wParam), IsRepeat(lParam));
-        if (!IsRepeat(lParam) && FormKeyDown(static_cast<int>(wParam))) {
+    case WM_KEYDOWN: {
+        const auto pressTime = static_cast<uint32_t>(GetMessageTime());
+        freshInput_.KeyDown(static_cast<int>(wParam), IsRepeat(lParam), pressTime);
+        if (!IsRepeat(lParam) && freshInput_.TakesKey(static_cast<int>(wParam), false, pressTime) &&
+            FormKeyDown(static_cast<int>(wParam))) {
             return 0;
         }
         break;
+    }
     case WM_KEYUP:
         freshInput_.KeyUp(static_cast<int>(wParam));
         break;
     case WM_CHAR:
         // Enter and Esc are the characters of their keys' codes.
-        if (freshInput_.TakesKey(static_cast<int>(wParam), IsRepeat(lParam))) {
+        if (freshInput_.TakesKey(static_cast<int>(wParam), IsRepeat(lParam),
+                                 static_cast<uint32_t>(GetMessageTime()))) {
             FormKeyPress(static_cast<int>(wParam));
         }
         return 0;
