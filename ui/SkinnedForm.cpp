@@ -307,7 +307,10 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         pressed_ = nullptr;
         return 0;
     case WM_KEYDOWN: {
-        const auto pressTime = static_cast<uint32_t>(GetMessageTime());
+        // When the key is handled, not the message's time: a key sent by another program may
+        // carry no time of its own. A key typed while the screen was being shown is handled
+        // after the showing, and so still soon after it.
+        const auto pressTime = static_cast<uint32_t>(GetTickCount());
         freshInput_.KeyDown(static_cast<int>(wParam), IsRepeat(lParam), pressTime);
         if (!IsRepeat(lParam) && freshInput_.TakesKey(static_cast<int>(wParam), false, pressTime) &&
             FormKeyDown(static_cast<int>(wParam))) {
@@ -321,7 +324,7 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CHAR:
         // Enter and Esc are the characters of their keys' codes.
         if (freshInput_.TakesKey(static_cast<int>(wParam), IsRepeat(lParam),
-                                 static_cast<uint32_t>(GetMessageTime()))) {
+                                 static_cast<uint32_t>(GetTickCount()))) {
             FormKeyPress(static_cast<int>(wParam));
         }
         return 0;
