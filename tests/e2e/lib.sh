@@ -64,7 +64,7 @@ boot_prefix() {
 # A fresh prefix with its own HOME in FOLDER. Wine draws every message box left to right and
 # ignores the flags that ask for right to left, so what the program asks for is read instead:
 # the prefix traces the calls of MessageBoxW alone, with their texts and flags, into
-# FOLDER/message-boxes.log.
+# FOLDER/message-boxes.log, where the runs of every prefix made there add theirs.
 relay_log=""
 new_prefix() { # new_prefix FOLDER
     export WINEPREFIX="$1/prefix" HOME="$1/home" WINEDEBUG=-all
@@ -74,7 +74,6 @@ new_prefix() { # new_prefix FOLDER
     wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW \
         /f >/dev/null 2>&1
     relay_log="$1/message-boxes.log"
-    : >"$relay_log"
 }
 
 # Wine's message box font has no Persian letters: for a photograph the prefix's boxes write in
