@@ -39,8 +39,10 @@ nothing_installed_after "a held Enter"
 click "$destination" "${DESTINATION_BACK[@]}"
 welcome=$(wait_window "$TITLE_WELCOME")
 need "$welcome" "Previous step shows the welcome screen once more"
-# Two separate presses of Enter, 100 ms apart.
-xdotool key --window "$welcome" --delay 100 Return Return 2>/dev/null
+# Two separate presses of Enter, 100 ms apart, through the input extension like the held Enter,
+# so that each carries the time it was pressed.
+xdotool windowfocus --sync "$welcome" 2>/dev/null
+xdotool key --delay 100 Return Return
 destination=$(wait_window "$TITLE_DESTINATION")
 need "$destination" "Enter pressed twice shows the destination screen"
 shot "$screens/03-after-enter-twice.png"
