@@ -135,6 +135,8 @@ esc_latencies() {
             quit=$(visible_window "$TITLE_QUIT")
         done
         latencies+=("$(seconds_between "$asked" "$(now)")")
+        # A screen just shown takes no key within the double-click time.
+        sleep 0.6
         xdotool key --window "$quit" Escape 2>/dev/null
         wait_window_gone "$TITLE_QUIT" 5
         sleep 2
@@ -161,7 +163,8 @@ startup_time() { # startup_time FOLDER PROGRAM TITLE
 }
 
 # Esc during the copy of one file of 512 MiB: the seconds until the confirmation is shown, for
-# presses a third of a second apart (No after each), as long as the file copies.
+# presses about a second apart (No after each, once the confirmation takes keys), as long as the
+# file copies.
 big_latencies=()
 esc_latencies_big_file() {
     local asked target
@@ -174,6 +177,7 @@ esc_latencies_big_file() {
         xdotool key --window "$destination" Escape 2>/dev/null
         until [ -n "$(visible_window "$TITLE_QUIT")" ]; do :; done
         big_latencies+=("$(seconds_between "$asked" "$(now)")")
+        sleep 0.6
         xdotool key --window "$(visible_window "$TITLE_QUIT")" Escape 2>/dev/null
         wait_window_gone "$TITLE_QUIT" 5
         sleep 0.3

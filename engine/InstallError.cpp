@@ -6,7 +6,10 @@
 
 namespace vorkal {
 
-std::string FillText(const char* pattern, const std::string& first, const std::string& second) {
+namespace {
+
+// The pattern with its "%s" places filled in order.
+std::string Fill(const char* pattern, const std::string& first, const std::string& second = "") {
     std::string text = pattern;
     size_t at = text.find("%s");
     if (at != std::string::npos) {
@@ -19,38 +22,47 @@ std::string FillText(const char* pattern, const std::string& first, const std::s
     return text;
 }
 
-namespace {
-
 std::string Text(ErrorKind kind, const std::string& subject, const std::string& reason) {
+    const char* pattern = ErrorPattern(kind);
+    if (pattern == nullptr) {
+        return reason;
+    }
+    if (kind == ErrorKind::CannotList) {
+        return Fill(pattern, subject) + "\n" + reason;
+    }
+    return Fill(pattern, subject, reason);
+}
+
+} // namespace
+
+const char* ErrorPattern(ErrorKind kind) {
     switch (kind) {
     case ErrorKind::CannotOpen:
-        return FillText(text::kCannotOpen, subject, reason);
+        return text::kCannotOpen;
     case ErrorKind::CannotCreate:
-        return FillText(text::kCannotCreate, subject, reason);
+        return text::kCannotCreate;
     case ErrorKind::ReadError:
         return text::kReadError;
     case ErrorKind::WriteError:
         return text::kWriteError;
     case ErrorKind::SetDataFailed:
-        return FillText(text::kSetDataFailed, subject);
+        return text::kSetDataFailed;
     case ErrorKind::InvalidDataType:
-        return FillText(text::kInvalidDataType, subject);
+        return text::kInvalidDataType;
     case ErrorKind::CannotList:
-        return FillText(text::kCannotList, subject, reason);
+        return text::kCannotList;
     case ErrorKind::NameNotInstallable:
-        return FillText(text::kNameNotInstallable, subject);
+        return text::kNameNotInstallable;
     case ErrorKind::LinkedFolderOnMedium:
-        return FillText(text::kLinkedFolderOnMedium, subject);
+        return text::kLinkedFolderOnMedium;
     case ErrorKind::InterfaceNotSupported:
         return text::kInterfaceNotSupported;
     case ErrorKind::InOut:
     case ErrorKind::System:
         break;
     }
-    return reason;
+    return nullptr;
 }
-
-} // namespace
 
 InstallError::InstallError(ErrorKind kind, std::string subject, std::string reason)
     : std::runtime_error(Text(kind, subject, reason)), kind_(kind), subject_(std::move(subject)),

@@ -24,6 +24,11 @@ enum class ErrorKind {
     System,                // any other failure: reason is its whole text
 };
 
+// The text of a kind of error with "%s" where its subject goes, then its reason; none for the
+// kinds whose reason is their whole text. A Persian text has a place for the subject only: its
+// reason follows on a line of its own.
+const char* ErrorPattern(ErrorKind kind);
+
 class InstallError : public std::runtime_error {
   public:
     explicit InstallError(ErrorKind kind, std::string subject = std::string(),
@@ -44,9 +49,5 @@ class InstallError : public std::runtime_error {
     std::string subject_;
     std::string reason_;
 };
-
-// The pattern with its "%s" places filled in order.
-std::string FillText(const char* pattern, const std::string& first,
-                     const std::string& second = std::string());
 
 } // namespace vorkal

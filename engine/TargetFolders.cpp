@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/InstallError.h"
+#include "engine/NoticeText.h"
 #include "engine/Paths.h"
 #include "engine/Texts.h"
 
@@ -70,7 +70,7 @@ void PrepareFoldersAbove(Platform& platform, InstallProgress& progress,
             Refuse(platform, progress, text::kCannotCreateFolder);
         }
         if (TrustOf(platform, progress, folder) == Trust::ForeignOwner) {
-            Refuse(platform, progress, FillText(text::kForeignFolderAbove, folder));
+            Refuse(platform, progress, NoticeText(text::kForeignFolderAbove, folder, ""));
         }
     }
 }
@@ -92,7 +92,7 @@ void CheckContents(Platform& platform, InstallProgress& progress, const std::str
             Refuse(platform, progress, text::kLinkedDestination);
         }
         if (TrustOf(platform, progress, path) != Trust::Trusted) {
-            Refuse(platform, progress, FillText(text::kForeignDestination, destination));
+            Refuse(platform, progress, NoticeText(text::kForeignDestination, destination, ""));
         }
         if ((entry.attributes & kAttrDirectory) != 0) {
             CheckContents(platform, progress, destination, path);
@@ -122,7 +122,7 @@ std::unique_ptr<PlatformFolder> HoldDestination(Platform& platform, InstallProgr
         Refuse(platform, progress, text::kCannotProtectFolder);
     }
     if (error == 0 && trust != Trust::Trusted) {
-        Refuse(platform, progress, FillText(text::kForeignDestination, destination));
+        Refuse(platform, progress, NoticeText(text::kForeignDestination, destination, ""));
     }
     error = held->Protect();
     if (error != 0 && error != kErrorNotSupported) {

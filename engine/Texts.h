@@ -27,21 +27,30 @@ inline constexpr const char* kExplorerKey =
 inline constexpr const char* kNoFreeSpace = "فضاي كافي جهت نصب در درايو مقصد وجود ندارد";
 inline constexpr const char* kCannotCreateFolder = "سيستم قادر به ايجاد شاخه تعيين شده نمي باشد";
 inline constexpr const char* kLinkedDestination =
-    "مسير تعيين شده به شاخه ديگري پيوند دارد و نصب در آن ممكن نمي باشد";
+    "مسير تعيين شده يا شاخه اي در آن به شاخه ديگري پيوند دارد و برنامه در آن نصب نمي شود.\n"
+    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد.";
 inline constexpr const char* kCannotProtectFolder =
-    "سيستم قادر به محافظت از شاخه تعيين شده نمي باشد";
+    "سيستم قادر به بستن دسترسي ساير كاربران به شاخه تعيين شده نمي باشد "
+    "و برنامه در آن نصب نمي شود.\n"
+    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد.";
 inline constexpr const char* kForeignDestination =
-    "شاخه \"%s\" يا محتواي آن متعلق به كاربر ديگري است يا كاربر ديگري مي تواند آن را تغيير دهد. "
-    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد يا اين شاخه را حذف كنيد";
+    "شاخه «%s» يا محتواي آن متعلق به كاربر ديگري است يا كاربر ديگري مي تواند آن را تغيير دهد "
+    "و برنامه در آن نصب نمي شود.\n"
+    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد، يا اين شاخه را حذف كنيد.";
 inline constexpr const char* kForeignFolderAbove =
-    "شاخه \"%s\" متعلق به كاربر ديگري است و نصب در آن ممكن نمي باشد. "
-    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد";
+    "شاخه «%s» متعلق به كاربر ديگري است و برنامه در زير آن نصب نمي شود.\n"
+    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد.";
 
 // Notices of start-up.
-inline constexpr const char* kMediumNotFound = "رسانه نصب برنامه پيدا نشد";
-inline constexpr const char* kRightsNeeded = "براي نصب برنامه دسترسي مدير سيستم لازم مي باشد";
+inline constexpr const char* kMediumNotFound =
+    "رسانه نصب برنامه در كنار برنامه نصب پيدا نشد و نصب انجام نمي شود.\n"
+    "برنامه نصب را از روي رسانه نصب اجرا كنيد.";
+inline constexpr const char* kRightsNeeded =
+    "براي نصب برنامه دسترسي مدير سيستم لازم مي باشد و نصب انجام نشد.\n"
+    "برنامه نصب را دوباره اجرا كنيد و درخواست ويندوز براي دسترسي مدير سيستم را تأييد كنيد.";
 inline constexpr const char* kPictureCannotShow =
-    "تصاوير برنامه نصب قابل نمايش نمي باشد و نصب انجام نمي شود";
+    "تصاوير برنامه نصب نمايش داده نمي شود و نصب انجام نمي شود.\n"
+    "فايل برنامه نصب ممكن است آسيب ديده باشد؛ برنامه نصب را از رسانه نصب اصلي اجرا كنيد.";
 
 // Screens.
 inline constexpr const char* kApplicationTitle = "برنامه نصب ";
@@ -70,9 +79,15 @@ inline constexpr const char* kSetDataFailed = "Failed to set data for '%s'";
 inline constexpr const char* kInvalidDataType = "Invalid data type for '%s'";
 inline constexpr const char* kGaugeRange = "Value must be between %d and %d";
 inline constexpr const char* kIoError = "I/O error %d";
-inline constexpr const char* kCannotList = "فهرست شاخه \"%s\" قابل خواندن نمي باشد. %s";
-inline constexpr const char* kNameNotInstallable = "نام \"%s\" در رسانه نصب قابل استفاده نمي باشد";
-inline constexpr const char* kLinkedFolderOnMedium = "شاخه \"%s\" در رسانه نصب يك پيوند است";
+inline constexpr const char* kCannotList =
+    "فهرست شاخه «%s» خوانده نمي شود و نصب متوقف شد.\n"
+    "رسانه نصب را بررسي كنيد و برنامه نصب را دوباره اجرا كنيد.";
+inline constexpr const char* kNameNotInstallable =
+    "نام «%s» در رسانه نصب نامي است كه ويندوز آن را نمي پذيرد و نصب متوقف شد.\n"
+    "رسانه نصب ممكن است آسيب ديده باشد؛ رسانه نصب سالمي از سازنده برنامه بخواهيد.";
+inline constexpr const char* kLinkedFolderOnMedium =
+    "شاخه «%s» در رسانه نصب به شاخه ديگري پيوند دارد و نصب متوقف شد.\n"
+    "برنامه نصب را از روي رسانه نصب اصلي اجرا كنيد.";
 inline constexpr const char* kInterfaceNotSupported = "Interface not supported";
 inline constexpr const char* kOleError = "OLE error %08X"; // a result code without system text
 

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "assets/resource.h"
+#include "engine/NoticeText.h"
 #include "engine/Texts.h"
 #include "ui/MessageBoxes.h"
 #include "ui/OtherWindowsDisabled.h"
@@ -97,19 +98,18 @@ HWND Application::FrontScreen() const {
     return front;
 }
 
-void Application::ShowException(const std::string& message) {
+void Application::ShowException(const ErrorBox& box) {
     HWND owner = FrontScreen();
     // The box disables its owner itself; every other window waits for it too.
     OtherWindowsDisabled others(owner);
-    MessageBoxW(owner, ToUtf16(ErrorBoxText(message)).c_str(), title_.c_str(),
-                MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, ToUtf16(box.text).c_str(), title_.c_str(),
+                MB_OK | MB_ICONERROR | (box.rightToLeft ? MB_RTLREADING | MB_RIGHT : 0));
 }
 
 void Application::EndForPicture(const std::string& reason) {
     // Nothing is used any more: the screens wait for the box, then the program ends.
     OtherWindowsDisabled screens(nullptr);
-    ShowMessageBox(nullptr, MessageKind::Error,
-                   std::string(text::kPictureCannotShow) + "\n" + reason);
+    ShowMessageBox(nullptr, MessageKind::Error, NoticeText(text::kPictureCannotShow, "", reason));
     Terminate();
 }
 

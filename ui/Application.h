@@ -7,6 +7,7 @@
 
 #include "engine/InstallError.h"
 #include "engine/Platform.h"
+#include "ui/logic/ErrorText.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {
@@ -32,9 +33,10 @@ class Application {
     // Ends the process at once with exit code 0.
     void Terminate();
 
-    // The error box: application title, error icon, one OK, the text with a full stop. It is
-    // owned by the screen in front and modal to the whole application.
-    void ShowException(const std::string& message);
+    // The error box: application title, error icon, one OK, the text with a full stop, read
+    // from right to left when it is Persian. It is owned by the screen in front and modal to
+    // the whole application.
+    void ShowException(const ErrorBox& box);
     // Says that a screen's picture cannot be shown, with the reason, and ends the program with
     // exit code 0: a screen without its picture would be invisible yet answer keys.
     void EndForPicture(const std::string& reason);
@@ -45,9 +47,9 @@ class Application {
         try {
             action();
         } catch (const InstallError& error) {
-            ShowException(error.what());
+            ShowException(ErrorBoxOf(error));
         } catch (const std::exception& error) {
-            ShowException(error.what());
+            ShowException({ErrorBoxText(error.what()), false});
         }
     }
 

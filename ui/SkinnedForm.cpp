@@ -23,6 +23,15 @@ bool IsRepeat(LPARAM keyData) {
     return (keyData & (LPARAM{1} << 30)) != 0;
 }
 
+// When the key of the message being handled was pressed. A key that another program sends may
+// carry no time of its own, or one far from now; the moment it is handled stands in for it.
+uint32_t KeyTime() {
+    const DWORD now = GetTickCount();
+    const auto sent = static_cast<DWORD>(GetMessageTime());
+    const auto age = static_cast<int32_t>(now - sent);
+    return age < 0 || age > 10000 ? now : sent;
+}
+
 constexpr int kCursorArrow = 32512;
 constexpr int kCursorHand = 32649;
 
@@ -311,18 +320,21 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
         pressed_ = nullptr;
         return 0;
-    case WM_KEYDOWN:
-        freshInput_.KeyDown(static_cast<int>(wParam), IsRepeat(lParam));
-        if (!IsRepeat(lParam) && FormKeyDown(static_cast<int>(wParam))) {
+    case WM_KEYDOWN: {
+        const uint32_t pressTime = KeyTime();
+        freshInput_.KeyDown(static_cast<int>(wParam), IsRepeat(lParam), pressTime);
+        if (!IsRepeat(lParam) && freshInput_.TakesKey(static_cast<int>(wParam), false, pressTime) &&
+            FormKeyDown(static_cast<int>(wParam))) {
             return 0;
         }
         break;
+    }
     case WM_KEYUP:
         freshInput_.KeyUp(static_cast<int>(wParam));
         break;
     case WM_CHAR:
         // Enter and Esc are the characters of their keys' codes.
-        if (freshInput_.TakesKey(static_cast<int>(wParam), IsRepeat(lParam))) {
+        if (freshInput_.TakesKey(static_cast<int>(wParam), IsRepeat(lParam), KeyTime())) {
             FormKeyPress(static_cast<int>(wParam));
         }
         return 0;

@@ -142,7 +142,10 @@ KeyScreen TForm3::CurrentKeyScreen() const {
     if (mode_ == DestinationMode::Finished) {
         return KeyScreen::Finished;
     }
-    return InstallState.Running ? KeyScreen::Installing : KeyScreen::Destination;
+    if (InstallState.Running) {
+        return KeyScreen::Installing;
+    }
+    return mode_ == DestinationMode::Installing ? KeyScreen::Stopped : KeyScreen::Destination;
 }
 
 void TForm3::FormKeyPress(int key) {

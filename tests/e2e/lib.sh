@@ -61,12 +61,69 @@ boot_prefix() {
     wineserver -w
 }
 
-# A fresh prefix with its own HOME in FOLDER.
+# A fresh prefix with its own HOME in FOLDER. Wine draws every message box left to right and
+# ignores the flags that ask for right to left, so what the program asks for is read instead:
+# the prefix traces the calls of MessageBoxW alone, with their texts and flags, into
+# FOLDER/message-boxes.log, where the runs of every prefix made there add theirs.
+relay_log=""
 new_prefix() { # new_prefix FOLDER
     export WINEPREFIX="$1/prefix" HOME="$1/home" WINEDEBUG=-all
     rm -rf "$WINEPREFIX" "$HOME"
     mkdir -p "$HOME"
     boot_prefix
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW \
+        /f >/dev/null 2>&1
+    relay_log="$1/message-boxes.log"
+}
+
+# Wine's message box font has no Persian letters: for a photograph the prefix's boxes write in
+# DejaVu Sans, which has Persian and Latin letters alike (Noto Sans Arabic lacks the Latin ones
+# of a path). A LOGFONTW of 92 bytes: height, width, escapement, orientation, weight, eight
+# bytes of flags and character set, then the face name in UTF-16.
+persian_message_font() {
+    local font
+    font=$(python3 -c '
+import struct
+face = "DejaVu Sans".encode("utf-16-le").ljust(64, b"\0")
+print((struct.pack("<5i8B", -15, 0, 0, 0, 400, 0, 0, 0, 178, 0, 0, 0, 0) + face).hex())')
+    wine reg add 'HKCU\Control Panel\Desktop\WindowMetrics' /v MessageFont /t REG_BINARY \
+        /d "$font" /f >/dev/null 2>&1
+}
+
+# The message boxes the program asked for, one a line: the flags in hex, a tab, and the text as
+# far as the trace gives it (it cuts long ones short), its line ends written as \n.
+message_boxes() {
+    python3 - "$relay_log" <<'PY'
+import re, sys
+call = re.compile(r'Call user32\.MessageBoxW\([0-9a-f]+,[0-9a-f]+ L"((?:[^"\\]|\\.)*)"(?:\.\.\.)?,'
+                  r'[0-9a-f]+(?: L"(?:[^"\\]|\\.)*"(?:\.\.\.)?)?,([0-9a-f]+)\)')
+escape = re.compile(r'\\([0-9a-f]{4}|x[0-9a-f]{2}|.)')
+named = {"n": "\\n", "r": "\\r", "t": "\\t"}
+def character(found):
+    code = found.group(1)
+    if len(code) == 4 or code.startswith("x") and len(code) == 3:
+        return chr(int(code.lstrip("x"), 16))
+    return named.get(code, code)
+for line in open(sys.argv[1], encoding="utf-8", errors="replace"):
+    found = call.search(line)
+    if found:
+        print(found.group(2), escape.sub(character, found.group(1)), sep="\t")
+PY
+}
+
+# Whether every message box whose text holds Persian letters asked for right-to-left reading
+# and right alignment (MB_RTLREADING 0x100000, MB_RIGHT 0x80000).
+persian_boxes_right_to_left() {
+    message_boxes | python3 -c '
+import sys
+wrong = 0
+for line in sys.stdin:
+    flags, text = line.rstrip("\n").split("\t", 1)
+    persian = any(0x0620 <= ord(c) <= 0x06FF for c in text)
+    if persian and int(flags, 16) & 0x180000 != 0x180000:
+        print("  a Persian box without right-to-left flags:", flags, text[:80])
+        wrong = 1
+sys.exit(wrong)'
 }
 
 end_prefix() {
@@ -76,6 +133,9 @@ end_prefix() {
 # Ends a test: its prefix's processes, the count of its checks, and its exit status.
 finish() {
     end_prefix
+    if [ -s "$relay_log" ]; then
+        check "every Persian message box asked for right to left" persian_boxes_right_to_left
+    fi
     echo "  checks: $checks_passed passed, $checks_failed failed"
     [ "$checks_failed" -eq 0 ]
     exit
@@ -136,7 +196,13 @@ setup_through=()
 setup_pid=""
 start_setup() { # start_setup MEDIUM
     settle_display
-    (cd "$1" && exec wine "${setup_through[@]}" setup.exe) >/dev/null 2>>"$setup_log" &
+    if [ "$setup_log" = /dev/null ]; then
+        # Untraced otherwise, the program's message boxes are, for finish to read.
+        (cd "$1" && WINEDEBUG=-all,+relay exec wine "${setup_through[@]}" setup.exe) \
+            >/dev/null 2>>"${relay_log:-/dev/null}" &
+    else
+        (cd "$1" && exec wine "${setup_through[@]}" setup.exe) >/dev/null 2>>"$setup_log" &
+    fi
     setup_pid=$!
 }
 

@@ -12,45 +12,46 @@ need_accessible_tree
 readonly T=$'\t'
 
 # Columns: id, role, states, name, value, keyboard shortcut; id 0 is the screen itself.
-readonly WELCOME_TREE="0${T}dialog${T}focusable,focused${T}به برنامه نصب ورکالیندکس خوش آمدید${T}${T}
-description${T}این برنامه ورکالیندکس را روی رایانه شما نصب می‌کند. هشدار: این نرم‌افزار از حمایت قانونی حقوق پدیدآورندگان خود برخوردار است. هرگونه کپی‌برداری، تکثیر یا توزیع تمام یا بخشی از آن بدون اجازه پدیدآورندگان ممنوع است و پیگرد قانونی دارد. برای ادامه، دکمه «مرحله بعد» را بزنید.
+readonly WELCOME_TREE="0${T}dialog${T}focusable,focused${T}به برنامه نصب وركاليندكس خوش آمديد${T}${T}
+description${T}اين برنامه وركاليندكس را روي رايانه شما نصب مي‌كند. هشدار: اين نرم‌افزار از حمايت قانوني حقوق پديدآورندگان خود برخوردار است. هرگونه كپي‌برداري، تكثير يا توزيع تمام يا بخشي از آن بدون اجازه پديدآورندگان ممنوع است و پيگرد قانوني دارد. براي ادامه، دكمه «مرحله بعد» را بزنيد.
 1${T}pushbutton${T}normal${T}بستن${T}${T}Esc
 2${T}pushbutton${T}normal${T}مرحله بعد${T}${T}Enter
 focus${T}0"
 
-readonly DESTINATION_TREE="0${T}dialog${T}focusable,focused${T}مسیر نصب برنامه${T}${T}
-description${T}ورکالیندکس در مسیر زیر نصب می‌شود. برای تغییر مسیر، دکمه سه‌نقطه کنار آن را بزنید.
+readonly DESTINATION_TREE="0${T}dialog${T}focusable,focused${T}مسير نصب برنامه${T}${T}
+description${T}وركاليندكس در مسير زير نصب مي‌شود. براي تغيير مسير، دكمه سه‌نقطه كنار آن را بزنيد.
 1${T}pushbutton${T}normal${T}بستن${T}${T}Esc
 2${T}statictext${T}readonly${T}C:\Vorkalindex${T}${T}
-3${T}pushbutton${T}normal${T}تغییر مسیر نصب${T}${T}F4
+3${T}pushbutton${T}normal${T}تغيير مسير نصب${T}${T}F4
 4${T}statictext${T}invisible,readonly${T}سيستم در حال انتقال اطلاعات لطفا براي لحظاتي صبر کنيد${T}${T}
 5${T}statictext${T}readonly${T}Tolvenmarkhesti${T}${T}
 6${T}statictext${T}readonly${T}${T}${T}
-7${T}progressbar${T}invisible,readonly${T}پیشرفت نصب${T}0%${T}
+7${T}progressbar${T}invisible,readonly${T}پيشرفت نصب${T}0%${T}
 8${T}pushbutton${T}normal${T}مرحله بعد${T}${T}Enter
-9${T}pushbutton${T}invisible${T}پایان${T}${T}Enter
+9${T}pushbutton${T}invisible${T}پايان${T}${T}Enter
 10${T}pushbutton${T}normal${T}مرحله قبل${T}${T}Backspace
 focus${T}0"
 
 # The quit confirmation's caption is a single space; its name asks the question.
-readonly QUIT_TREE="0${T}dialog${T}focusable,focused${T}آیا می‌خواهید از برنامه نصب خارج شوید؟${T}${T}
-description${T}نصب ورکالیندکس کامل نخواهد شد.
+readonly QUIT_TREE="0${T}dialog${T}focusable,focused${T}آيا مي‌خواهيد از برنامه نصب خارج شويد؟${T}${T}
+description${T}نصب وركاليندكس كامل نخواهد شد.
 1${T}pushbutton${T}normal${T}بله${T}${T}Enter
-2${T}pushbutton${T}normal${T}خیر${T}${T}Esc
+2${T}pushbutton${T}normal${T}خير${T}${T}Esc
 focus${T}0"
 
-# The drive's figures differ from machine to machine: digits are read as N.
-readonly CHOOSER_TREE="0${T}dialog${T}focusable${T}تعیین مسیر نصب${T}${T}
-description${T}پوشه‌ای را برای نصب برگزینید
+# The drive's figures differ from machine to machine: digits are read as N. Each is read before
+# its unit.
+readonly CHOOSER_TREE="0${T}dialog${T}focusable${T}تعيين مسير نصب${T}${T}
+description${T}شاخه‌اي را براي نصب برگزينيد
 1${T}statictext${T}readonly${T}C:\\${T}${T}
 2${T}statictext${T}readonly${T}مقدار ظرفيت كل ديسك:${T}${T}
-3${T}statictext${T}readonly${T}KB${T}${T}
-4${T}statictext${T}readonly${T}N${T}${T}
+3${T}statictext${T}readonly${T}N${T}${T}
+4${T}statictext${T}readonly${T}KB${T}${T}
 5${T}statictext${T}readonly${T}:مقدار فضاي خالي${T}${T}
-6${T}statictext${T}readonly${T}KB${T}${T}
-7${T}statictext${T}readonly${T}N${T}${T}
-8${T}progressbar${T}readonly${T}فضای پرشده دیسک${T}N%${T}
-9${T}pushbutton${T}focusable${T}تأیید${T}${T}
+6${T}statictext${T}readonly${T}N${T}${T}
+7${T}statictext${T}readonly${T}KB${T}${T}
+8${T}progressbar${T}readonly${T}فضاي پرشده ديسك${T}N%${T}
+9${T}pushbutton${T}focusable${T}تأييد${T}${T}
 10${T}pushbutton${T}focusable${T}انصراف${T}${T}Esc
 focus${T}-1"
 readonly DIGITS_AS_N='s/\t[0-9][0-9,]*/\tN/g'
@@ -80,10 +81,10 @@ check "a press of Next step under the quit confirmation starts nothing" \
     test "$(part_states $CLASS_DESTINATION "مرحله بعد")" = unavailable -a \
     ! -e "$(drive_c)/Vorkalindex"
 check "the quit confirmation stays open" window_shown "$TITLE_QUIT"
-press_named $CLASS_QUIT "خیر"
+press_named $CLASS_QUIT "خير"
 check "pressing No closes the quit confirmation" wait_window_gone "$TITLE_QUIT"
 
-press_named $CLASS_DESTINATION "تغییر مسیر نصب"
+press_named $CLASS_DESTINATION "تغيير مسير نصب"
 chooser=$(wait_window "$TITLE_CHOOSER")
 need "$chooser" "pressing the change button opens the folder chooser"
 check "the folder chooser's tree" tree_is $CLASS_CHOOSER "$CHOOSER_TREE" "$DIGITS_AS_N"
@@ -97,21 +98,21 @@ held_tree_of $CLASS_DESTINATION 8000 >"$work/held-tree.txt" &
 held=$!
 sleep 2
 press_named $CLASS_DESTINATION "مرحله بعد"
-finished() { part_shown $CLASS_DESTINATION "پایان"; }
+finished() { part_shown $CLASS_DESTINATION "پايان"; }
 check "pressing Next step installs, and the Finish button appears" wait_until 60 finished
 wait "$held"
 check "an object taken before the run reads the finished screen's Finish button" \
-    grep -q "${T}pushbutton${T}normal${T}پایان${T}" "$work/held-tree.txt"
+    grep -q "${T}pushbutton${T}normal${T}پايان${T}" "$work/held-tree.txt"
 shot "$screens/02-finished.png"
 tree=$(tree_of $CLASS_DESTINATION)
 check "the finished screen is named so" \
-    grep -q "^0${T}dialog${T}[a-z,]*${T}نصب ورکالیندکس به پایان رسید${T}" <<<"$tree"
-check "its description congratulates" grep -q "^description${T}تبریک! " <<<"$tree"
+    grep -q "^0${T}dialog${T}[a-z,]*${T}نصب وركاليندكس به پايان رسيد${T}" <<<"$tree"
+check "its description congratulates" grep -q "^description${T}تبريك! " <<<"$tree"
 check "Next step and Previous step are gone" \
     test "$(grep -cE "${T}invisible${T}(مرحله بعد|مرحله قبل)${T}" <<<"$tree")" = 2
 check "the progress bar is gone at 100%" \
-    grep -q "${T}progressbar${T}invisible,readonly${T}پیشرفت نصب${T}100%${T}" <<<"$tree"
-press_named $CLASS_DESTINATION "پایان"
+    grep -q "${T}progressbar${T}invisible,readonly${T}پيشرفت نصب${T}100%${T}" <<<"$tree"
+press_named $CLASS_DESTINATION "پايان"
 wait_setup_exit 20
 check "pressing Finish ends the program with exit code 0" test "$setup_exit" = 0
 check "the product is installed" test -s "$(drive_c)/Vorkalindex/Vorkalindex.EXE"

@@ -3,6 +3,7 @@
 # error box belongs to the destination screen (its owner, read back from the X window's
 # transient-for hint, is that screen), so it cannot hide behind other windows while the screen
 # stays usable. The error: the files not yet copied find folders in the way of their names.
+# After it Previous step stays hidden, and Backspace does not go back.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 work=$2 screens=$3
@@ -41,6 +42,11 @@ check "the error box belongs to the destination screen (${owner:-no owner})" \
 press "$box" Return
 check "OK closes the error box" wait_until 10 eval '[ -z "$(error_box)" ]'
 check "the destination screen stays" test -n "$(visible_window "$TITLE_DESTINATION")"
+# Previous step is hidden after the stopped run, and so its key does nothing.
+press "$destination" BackSpace
+sleep 1
+check "Backspace does not go back to the welcome screen" window_hidden "$TITLE_WELCOME"
+check "the destination screen stays after Backspace" window_shown "$TITLE_DESTINATION"
 press "$destination" Escape
 quit=$(wait_window "$TITLE_QUIT")
 need "$quit" "the wizard works on: Esc opens the quit confirmation"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Hasty hands on the welcome screen: a double click on Next and a held Enter each move to the
-# destination screen only; the press or key repeat that follows must not start the copy there.
+# destination screen only; the press, key repeat or second Enter that follows must not start the
+# copy there.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
 medium=$1 work=$2 screens=$3
@@ -34,6 +35,18 @@ destination=$(wait_window "$TITLE_DESTINATION")
 need "$destination" "a held Enter shows the destination screen"
 shot "$screens/02-after-held-enter.png"
 nothing_installed_after "a held Enter"
+
+click "$destination" "${DESTINATION_BACK[@]}"
+welcome=$(wait_window "$TITLE_WELCOME")
+need "$welcome" "Previous step shows the welcome screen once more"
+# Two separate presses of Enter, 100 ms apart, through the input extension like the held Enter,
+# so that each carries the time it was pressed.
+xdotool windowfocus --sync "$welcome" 2>/dev/null
+xdotool key --delay 100 Return Return
+destination=$(wait_window "$TITLE_DESTINATION")
+need "$destination" "Enter pressed twice shows the destination screen"
+shot "$screens/03-after-enter-twice.png"
+nothing_installed_after "Enter pressed twice"
 
 press "$destination" Escape
 quit=$(wait_window "$TITLE_QUIT")

@@ -33,8 +33,8 @@ check "the drive box has the focus" test "$(focused_part $CLASS_CHOOSER)" = -1
 press "$chooser" Tab
 check "Tab: the folder list" test "$(focused_part $CLASS_CHOOSER)" = -1
 press "$chooser" Tab
-check "Tab: Confirm" test "$(focused_name $CLASS_CHOOSER)" = "تأیید"
-check "Confirm is marked focused" test "$(part_states $CLASS_CHOOSER "تأیید")" = focusable,focused
+check "Tab: Confirm" test "$(focused_name $CLASS_CHOOSER)" = "تأييد"
+check "Confirm is marked focused" test "$(part_states $CLASS_CHOOSER "تأييد")" = focusable,focused
 shot "$screens/01-confirm-focused.png"
 press "$chooser" Tab
 check "Tab: Cancel" test "$(focused_name $CLASS_CHOOSER)" = "انصراف"
@@ -43,7 +43,7 @@ check "Tab: round to the drive box" test "$(focused_part $CLASS_CHOOSER)" = -1
 press "$chooser" shift+Tab
 check "Shift+Tab: back to Cancel" test "$(focused_name $CLASS_CHOOSER)" = "انصراف"
 press "$chooser" shift+Tab
-check "Shift+Tab: back to Confirm" test "$(focused_name $CLASS_CHOOSER)" = "تأیید"
+check "Shift+Tab: back to Confirm" test "$(focused_name $CLASS_CHOOSER)" = "تأييد"
 press "$chooser" shift+Tab
 check "Shift+Tab: back to the folder list" test "$(focused_part $CLASS_CHOOSER)" = -1
 # The list shows C:\ and below it, sorted: Program Files, Program Files (x86), ProgramData,
@@ -51,7 +51,7 @@ check "Shift+Tab: back to the folder list" test "$(focused_part $CLASS_CHOOSER)"
 press "$chooser" End Up Return
 check "the folder list opened C:\\users" part_shown $CLASS_CHOOSER 'C:\users'
 press "$chooser" Tab
-check "Tab from the list: Confirm" test "$(focused_name $CLASS_CHOOSER)" = "تأیید"
+check "Tab from the list: Confirm" test "$(focused_name $CLASS_CHOOSER)" = "تأييد"
 press "$chooser" Return
 check "Enter on Confirm closes the chooser" wait_window_gone "$TITLE_CHOOSER"
 check "the destination is C:\\users\\Vorkalindex" \
@@ -70,7 +70,7 @@ check "the destination stays C:\\users\\Vorkalindex" \
     part_shown $CLASS_DESTINATION 'C:\users\Vorkalindex'
 
 press "$destination" Return
-finished() { part_shown $CLASS_DESTINATION "پایان"; }
+finished() { part_shown $CLASS_DESTINATION "پايان"; }
 check "Enter installs, and the Finish button appears" wait_until 60 finished
 press "$destination" BackSpace
 check "Backspace does nothing on the finished screen" \

@@ -27,7 +27,7 @@ answer_time() {
 }
 
 answer_no() {
-    press "$(visible_window "$TITLE_QUIT")" Escape
+    press "$(wait_window "$TITLE_QUIT")" Escape
     wait_window_gone "$TITLE_QUIT"
 }
 
@@ -44,7 +44,7 @@ check "the copy of the large file has begun" copying
 
 during=$(answer_time)
 log "Esc answered in $during s during the copy of 512 MiB, in $idle s on the idle screen"
-quit=$(visible_window "$TITLE_QUIT")
+quit=$(wait_window "$TITLE_QUIT")
 need "$quit" "Esc during the copy opens the quit confirmation"
 shot "$screens/01-quit-during-large-file.png"
 check "the file was still copying when it opened" test ! -e "$target"

@@ -5,8 +5,10 @@
 # where this machine does not let the test mount it, the test says so and checks nothing.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/accessible.sh"
 work=$2 screens=$3
 medium="$(dirname "$1")/bulk-medium" # 40 MB of files
+need_accessible_tree
 readonly TITLE_NOTICE='^Information$'
 
 new_prefix "$work"
@@ -28,6 +30,11 @@ shot "$screens/01-drive-x.png"
 click "$chooser" "${CHOOSER_OK[@]}"
 check "Confirm closes the chooser" wait_window_gone "$TITLE_CHOOSER"
 shot "$screens/02-destination-on-x.png"
+# Any other drive has room: the run would install there, on Z: into the machine's own root.
+if ! part_shown $CLASS_DESTINATION 'X:\Vorkalindex'; then
+    check "the destination is X:\Vorkalindex" false
+    finish
+fi
 
 press "$destination" Return
 notice=$(wait_window "$TITLE_NOTICE" 20)

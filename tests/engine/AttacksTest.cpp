@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/InstallError.h"
 #include "engine/InstallState.h"
+#include "engine/NoticeText.h"
 #include "engine/RunInstall.h"
 #include "engine/Texts.h"
 #include "tests/engine/RecordingProgress.h"
@@ -24,7 +24,7 @@ using Entries = std::vector<std::string>;
 
 const std::string kUninstallEntry = std::string(text::kUninstallKey) + "Vorkalindex";
 const char* const kElsewhere = "C:\\Elsewhere"; // what a link of the attacker leads to
-const std::string kForeign = FillText(text::kForeignDestination, "C:\\Vorkalindex");
+const std::string kForeign = NoticeText(text::kForeignDestination, "C:\\Vorkalindex", "");
 
 std::string Warning(const std::string& text) {
     return "Warning: " + text;
@@ -147,7 +147,7 @@ const AttackCase kCases[] = {
          w.AddFolder("C:\\Apps");
          w.SetOwner("C:\\Apps", "Mallory");
      },
-     "C:\\Apps\\Vorkalindex", FillText(text::kForeignFolderAbove, "C:\\Apps")},
+     "C:\\Apps\\Vorkalindex", NoticeText(text::kForeignFolderAbove, "C:\\Apps", "")},
     {"TheDestinationSwappedForALinkRightAfterItsCreation",
      [](FakeWindows& w, RecordingProgress&) {
          w.BeforeCall("HoldFolder", [&w] {

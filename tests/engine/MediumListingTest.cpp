@@ -74,7 +74,7 @@ TEST_P(FailedListingTest, NamesTheFolderAndNeverFinishes) {
     EXPECT_EQ(error.Subject(), c.folder);
     std::string expected = text::kCannotList;
     expected.replace(expected.find("%s"), 2, c.folder);
-    expected.replace(expected.find("%s"), 2, windows.SystemMessage(c.error));
+    expected += "\n" + windows.SystemMessage(c.error);
     EXPECT_EQ(error.what(), expected);
 }
 

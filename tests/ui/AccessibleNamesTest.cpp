@@ -38,13 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"WelcomeClose", HotSpotId::WelcomeCancel, "بستن"},
                     NameCase{"DestinationPrevious", HotSpotId::DestinationCancel, "مرحله قبل"},
                     NameCase{"DestinationNext", HotSpotId::DestinationNext, "مرحله بعد"},
-                    NameCase{"DestinationChange", HotSpotId::DestinationChange, "تغییر مسیر نصب"},
-                    NameCase{"DestinationFinish", HotSpotId::DestinationOkExit, "پایان"},
+                    NameCase{"DestinationChange", HotSpotId::DestinationChange, "تغيير مسير نصب"},
+                    NameCase{"DestinationFinish", HotSpotId::DestinationOkExit, "پايان"},
                     NameCase{"DestinationClose", HotSpotId::DestinationClose, "بستن"},
-                    NameCase{"ChooserConfirm", HotSpotId::ChooserOk, "تأیید"},
+                    NameCase{"ChooserConfirm", HotSpotId::ChooserOk, "تأييد"},
                     NameCase{"ChooserCancel", HotSpotId::ChooserCancel, "انصراف"},
                     NameCase{"QuitYes", HotSpotId::QuitYes, "بله"},
-                    NameCase{"QuitNo", HotSpotId::QuitNo, "خیر"}),
+                    NameCase{"QuitNo", HotSpotId::QuitNo, "خير"}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
 
 // A reader tells the buttons of one screen apart by their names alone.
@@ -92,14 +92,14 @@ TEST(HotSpotShortcutTest, NamesTheKeyOfTheButtonsCommand) {
 
 TEST(ScreenNameTest, TheQuitConfirmationAsksItsQuestion) {
     EXPECT_EQ(ScreenName(ScreenId::Quit, AllVisible),
-              "آیا می‌خواهید از برنامه نصب خارج شوید؟");
+              "آيا مي‌خواهيد از برنامه نصب خارج شويد؟");
 }
 
 TEST(ScreenNameTest, TheDestinationScreenIsNamedAfterItsStateByItsFinishButton) {
-    EXPECT_EQ(ScreenName(ScreenId::Destination, NoneVisible), "مسیر نصب برنامه");
+    EXPECT_EQ(ScreenName(ScreenId::Destination, NoneVisible), "مسير نصب برنامه");
     EXPECT_EQ(ScreenName(ScreenId::Destination,
                          [](HotSpotId id) { return id == HotSpotId::DestinationOkExit; }),
-              "نصب ورکالیندکس به پایان رسید");
+              "نصب وركاليندكس به پايان رسيد");
     EXPECT_NE(ScreenDescription(ScreenId::Destination, NoneVisible),
               ScreenDescription(ScreenId::Destination, AllVisible));
 }
@@ -153,6 +153,15 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"SamePlaceKeepsOrder",
                   {Part("Next", 256, 450), Part("Finish", 256, 450)},
                   {"Next", "Finish"}},
+        // The chooser's figures: caption, figure, then unit, though the unit stands between.
+        OrderCase{"FigureBeforeItsUnit",
+                  {Part("مقدار ظرفيت كل ديسك:", 265, 337), Part("KB", 187, 337),
+                   Part("1,000", 93, 337), Part(":مقدار فضاي خالي", 290, 351), Part("KB", 188, 353),
+                   Part("250", 94, 353)},
+                  {"مقدار ظرفيت كل ديسك:", "1,000", "KB", ":مقدار فضاي خالي", "250", "KB"}},
+        // A unit with no figure to its left stays where it stands.
+        OrderCase{
+            "UnitWithoutAFigure", {Part("KB", 187, 337), Part("total", 93, 337)}, {"KB", "total"}},
         OrderCase{"Empty", {}, {}}),
     [](const testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
 

@@ -45,62 +45,94 @@ TEST(FreshInputTest, AShowingForgetsAPressOfTheScreenBefore) {
     EXPECT_FALSE(input.TakesPress(2200));
 }
 
+// Shown at 0; a key pressed at kLater is the user's answer to the screen.
+constexpr uint32_t kLater = 2000;
+
 struct KeyCase {
     std::string name;
     int key;
     bool wentDownHere;
+    uint32_t pressedAt;
     bool repeated;
     bool taken;
 };
 
 class FreshKeyTest : public testing::TestWithParam<KeyCase> {};
 
-TEST_P(FreshKeyTest, AutoRepeatCountsOnlyForAKeyThatWentDownOnThisScreen) {
+TEST_P(FreshKeyTest, AKeyCountsOnlyWhenItWasPressedForThisScreen) {
     const KeyCase& c = GetParam();
     FreshInput input;
     input.Shown(0, kDoubleClickTime);
     if (c.wentDownHere) {
-        input.KeyDown(c.key, false);
-        input.KeyDown(c.key, true);
+        input.KeyDown(c.key, false, c.pressedAt);
+        input.KeyDown(c.key, true, c.pressedAt + 600);
     }
-    EXPECT_EQ(input.TakesKey(c.key, c.repeated), c.taken);
+    EXPECT_EQ(input.TakesKey(c.key, c.repeated, c.pressedAt + 700), c.taken);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, FreshKeyTest,
-    testing::Values(KeyCase{"EnterPressedHere", kVirtualKeyReturn, true, false, true},
-                    KeyCase{"EnterPressedAfterTheShowing", kVirtualKeyReturn, false, false, true},
-                    KeyCase{"EnterHeldHere", kVirtualKeyReturn, true, true, true},
-                    KeyCase{"EnterHeldSinceTheScreenBefore", kVirtualKeyReturn, false, true, false},
-                    KeyCase{"EscHeldHere", kVirtualKeyEscape, true, true, true},
-                    KeyCase{"EscHeldSinceTheScreenBefore", kVirtualKeyEscape, false, true, false},
-                    KeyCase{"OtherKeyHeld", 'A', false, true, true}),
+    testing::Values(
+        KeyCase{"EnterPressedHere", kVirtualKeyReturn, true, kLater, false, true},
+        KeyCase{"EnterPressedAfterTheShowing", kVirtualKeyReturn, false, kLater, false, true},
+        KeyCase{"EnterHeldHere", kVirtualKeyReturn, true, kLater, true, true},
+        KeyCase{"EnterHeldSinceTheScreenBefore", kVirtualKeyReturn, false, kLater, true, false},
+        // Enter pressed twice in a row: the second press comes a moment after the first showed
+        // this screen, and neither it nor its repeat counts.
+        KeyCase{"EnterPressedAgainAMomentAfterTheShowing", kVirtualKeyReturn, true, 100, false,
+                false},
+        KeyCase{"EnterPressedAgainAndHeld", kVirtualKeyReturn, true, 100, true, false},
+        KeyCase{"EnterAtTheEndOfTheDoubleClickTime", kVirtualKeyReturn, true, 500, false, true},
+        KeyCase{"EscHeldHere", kVirtualKeyEscape, true, kLater, true, true},
+        KeyCase{"EscHeldSinceTheScreenBefore", kVirtualKeyEscape, false, kLater, true, false},
+        KeyCase{"BackspacePressedAMomentAfterTheShowing", 0x08, true, 200, false, false},
+        KeyCase{"F4PressedAMomentAfterTheShowing", 0x73, true, 200, false, false},
+        KeyCase{"F4PressedHere", 0x73, true, kLater, false, true},
+        KeyCase{"OtherKeyHeldSinceTheScreenBefore", 'A', false, kLater, true, false}),
     [](const testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+// A character whose key-down this screen did not see counts by its own time.
+TEST(FreshInputTest, ACharacterWithoutItsKeyDownCountsByItsTime) {
+    FreshInput input;
+    input.Shown(1000, kDoubleClickTime);
+    EXPECT_FALSE(input.TakesKey(kVirtualKeyReturn, false, 1100));
+    EXPECT_TRUE(input.TakesKey(kVirtualKeyReturn, false, 1600));
+}
 
 TEST(FreshInputTest, EnterDownHereDoesNotLetAHeldEscThrough) {
     FreshInput input;
     input.Shown(0, kDoubleClickTime);
-    input.KeyDown(kVirtualKeyReturn, false);
-    EXPECT_FALSE(input.TakesKey(kVirtualKeyEscape, true));
+    input.KeyDown(kVirtualKeyReturn, false, kLater);
+    EXPECT_FALSE(input.TakesKey(kVirtualKeyEscape, true, kLater));
 }
 
 TEST(FreshInputTest, AKeyReleasedAndAShowingBothEndItsPressHere) {
     FreshInput input;
     input.Shown(0, kDoubleClickTime);
-    input.KeyDown(kVirtualKeyReturn, false);
+    input.KeyDown(kVirtualKeyReturn, false, kLater);
     input.KeyUp(kVirtualKeyReturn);
-    EXPECT_FALSE(input.TakesKey(kVirtualKeyReturn, true));
+    EXPECT_FALSE(input.TakesKey(kVirtualKeyReturn, true, kLater));
 
-    input.KeyDown(kVirtualKeyEscape, false);
-    input.Shown(100, kDoubleClickTime);
-    EXPECT_FALSE(input.TakesKey(kVirtualKeyEscape, true));
+    input.KeyDown(kVirtualKeyEscape, false, kLater);
+    input.Shown(kLater + 100, kDoubleClickTime);
+    EXPECT_FALSE(input.TakesKey(kVirtualKeyEscape, true, kLater + 2000));
 }
 
 TEST(FreshInputTest, ARepeatedDownDoesNotCountAsADownHere) {
     FreshInput input;
     input.Shown(0, kDoubleClickTime);
-    input.KeyDown(kVirtualKeyReturn, true);
-    EXPECT_FALSE(input.TakesKey(kVirtualKeyReturn, true));
+    input.KeyDown(kVirtualKeyReturn, true, kLater);
+    EXPECT_FALSE(input.TakesKey(kVirtualKeyReturn, true, kLater));
+}
+
+// A key pressed too soon and pressed again later counts the second time.
+TEST(FreshInputTest, AKeyPressedAgainLaterCounts) {
+    FreshInput input;
+    input.Shown(0, kDoubleClickTime);
+    input.KeyDown(kVirtualKeyReturn, false, 100);
+    input.KeyUp(kVirtualKeyReturn);
+    input.KeyDown(kVirtualKeyReturn, false, 900);
+    EXPECT_TRUE(input.TakesKey(kVirtualKeyReturn, false, 900));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "ui/logic/KeyCommands.h"
+#include "ui/logic/DestinationMode.h"
 
 #include <string>
 
@@ -35,6 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
         CharacterCase{"InstallingEnter", KeyScreen::Installing, kKeyEnter, KeyCommand::None},
         CharacterCase{"InstallingBackspace", KeyScreen::Installing, kKeyBackspace,
                       KeyCommand::None},
+        CharacterCase{"StoppedEsc", KeyScreen::Stopped, kKeyEscape, KeyCommand::ConfirmQuit},
+        CharacterCase{"StoppedEnter", KeyScreen::Stopped, kKeyEnter, KeyCommand::None},
+        CharacterCase{"StoppedBackspace", KeyScreen::Stopped, kKeyBackspace, KeyCommand::None},
         CharacterCase{"FinishedEsc", KeyScreen::Finished, kKeyEscape, KeyCommand::ConfirmQuit},
         CharacterCase{"FinishedEnter", KeyScreen::Finished, kKeyEnter, KeyCommand::EndProgram},
         CharacterCase{"FinishedBackspace", KeyScreen::Finished, kKeyBackspace, KeyCommand::None},
@@ -46,8 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CharacterCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandForKeyTest, OtherCharactersDoNothing) {
-    for (KeyScreen screen : {KeyScreen::Welcome, KeyScreen::Destination, KeyScreen::Installing,
-                             KeyScreen::Finished, KeyScreen::Chooser, KeyScreen::Quit}) {
+    for (KeyScreen screen :
+         {KeyScreen::Welcome, KeyScreen::Destination, KeyScreen::Installing, KeyScreen::Stopped,
+          KeyScreen::Finished, KeyScreen::Chooser, KeyScreen::Quit}) {
         for (int character : {0, 9, 10, 32, int{'a'}, int{'N'}, int{'y'}, 127}) {
             EXPECT_EQ(CommandForKey(screen, character), KeyCommand::None)
                 << static_cast<int>(screen) << " " << character;
@@ -76,6 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         KeyDownCase{"DestinationF4", KeyScreen::Destination, kVirtualKeyF4, KeyCommand::Change},
         KeyDownCase{"InstallingF4", KeyScreen::Installing, kVirtualKeyF4, KeyCommand::Change},
+        KeyDownCase{"StoppedF4", KeyScreen::Stopped, kVirtualKeyF4, KeyCommand::Change},
         KeyDownCase{"FinishedF4", KeyScreen::Finished, kVirtualKeyF4, KeyCommand::Change},
         KeyDownCase{"WelcomeF4", KeyScreen::Welcome, kVirtualKeyF4, KeyCommand::None},
         KeyDownCase{"ChooserF4", KeyScreen::Chooser, kVirtualKeyF4, KeyCommand::None},
@@ -84,6 +90,34 @@ INSTANTIATE_TEST_SUITE_P(
         KeyDownCase{"DestinationF5", KeyScreen::Destination, kVirtualKeyF5, KeyCommand::None},
         KeyDownCase{"DestinationEnterKey", KeyScreen::Destination, kKeyEnter, KeyCommand::None}),
     [](const testing::TestParamInfo<KeyDownCase>& info) { return std::string(info.param.name); });
+
+// The destination screen's key states and the controls it shows in each: a key that runs a
+// button's command finds that button on the screen.
+TEST(CommandForKeyTest, KeysOfTheDestinationScreenFollowItsVisibleButtons) {
+    const struct {
+        KeyScreen screen;
+        DestinationMode mode;
+    } states[] = {
+        {KeyScreen::Destination, DestinationMode::Destination},
+        {KeyScreen::Installing, DestinationMode::Installing},
+        {KeyScreen::Stopped, DestinationMode::Installing},
+        {KeyScreen::Finished, DestinationMode::Finished},
+    };
+    for (const auto& state : states) {
+        const DestinationControls shown = ControlsOf(state.mode, 5);
+        for (int character = 0; character < 128; ++character) {
+            const KeyCommand command = CommandForKey(state.screen, character);
+            const int screen = static_cast<int>(state.screen);
+            if (command == KeyCommand::Next) {
+                EXPECT_TRUE(shown.next) << screen << " " << character;
+            } else if (command == KeyCommand::Previous) {
+                EXPECT_TRUE(shown.previous) << screen << " " << character;
+            } else if (command == KeyCommand::EndProgram) {
+                EXPECT_TRUE(shown.finish) << screen << " " << character;
+            }
+        }
+    }
+}
 
 struct FocusCase {
     const char* name;

@@ -197,7 +197,7 @@ def chooser(scale):
     pic, shape = modal_backdrop((PREVIOUS_STEP, NEXT_STEP), GREYED, scale)
     spots = HOTSPOTS["chooser"]
     panel(pic, (70, 134, 406, 434), "مسیر نصب", shape, icon=folder_icon)
-    pic.text((386, 183), "پوشه‌ای را برای نصب برگزینید", st.sans(11), st.INK_SOFT,
+    pic.text((386, 183), "شاخه‌ای را برای نصب برگزینید", st.sans(11), st.INK_SOFT,
              anchor="rs")
     # A faint frame around the area where the program places its drive box, folder list,
     # figures and bar; the area itself stays flat.

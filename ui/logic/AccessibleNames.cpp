@@ -2,12 +2,19 @@
 
 #include <algorithm>
 
+#include "engine/Texts.h"
+
 namespace vorkal::ui {
 
 namespace {
 
 // Tops closer than this lie on one row: a label sits a few pixels below the button beside it.
 constexpr int kRowTolerance = 8;
+
+// A drive's figure as the chooser shows it: digits grouped by commas.
+bool IsFigure(const std::string& name) {
+    return !name.empty() && name.find_first_not_of("0123456789,") == std::string::npos;
+}
 
 } // namespace
 
@@ -22,11 +29,11 @@ const char* HotSpotName(HotSpotId id) {
     case HotSpotId::DestinationClose:
         return "بستن";
     case HotSpotId::DestinationChange:
-        return "تغییر مسیر نصب";
+        return "تغيير مسير نصب";
     case HotSpotId::DestinationOkExit:
-        return "پایان";
+        return "پايان";
     case HotSpotId::ChooserOk:
-        return "تأیید";
+        return "تأييد";
     case HotSpotId::ChooserCancel:
         return "انصراف";
     case HotSpotId::QuitYes:
@@ -34,7 +41,7 @@ const char* HotSpotName(HotSpotId id) {
     case HotSpotId::QuitNo:
         break;
     }
-    return "خیر";
+    return "خير";
 }
 
 const char* HotSpotShortcut(HotSpotId id) {
@@ -62,16 +69,16 @@ const char* HotSpotShortcut(HotSpotId id) {
 std::string ScreenName(ScreenId screen, const std::function<bool(HotSpotId)>& isVisible) {
     switch (screen) {
     case ScreenId::Welcome:
-        return "به برنامه نصب ورکالیندکس خوش آمدید";
+        return "به برنامه نصب وركاليندكس خوش آمديد";
     case ScreenId::Destination:
-        return isVisible(HotSpotId::DestinationOkExit) ? "نصب ورکالیندکس به پایان رسید"
-                                                       : "مسیر نصب برنامه";
+        return isVisible(HotSpotId::DestinationOkExit) ? "نصب وركاليندكس به پايان رسيد"
+                                                       : "مسير نصب برنامه";
     case ScreenId::Chooser:
-        return "تعیین مسیر نصب";
+        return "تعيين مسير نصب";
     case ScreenId::Quit:
         break;
     }
-    return "آیا می‌خواهید از برنامه نصب خارج شوید؟";
+    return "آيا مي‌خواهيد از برنامه نصب خارج شويد؟";
 }
 
 namespace {
@@ -79,21 +86,21 @@ namespace {
 // Kept as written: the formatter measures Persian text wrongly and would split it anew each run.
 // clang-format off
 constexpr const char* kWelcomeText =
-    "این برنامه ورکالیندکس را روی رایانه شما نصب می‌کند. "
-    "هشدار: این نرم‌افزار از حمایت قانونی حقوق پدیدآورندگان خود برخوردار است. "
-    "هرگونه کپی‌برداری، تکثیر یا توزیع تمام یا بخشی از آن بدون اجازه پدیدآورندگان "
-    "ممنوع است و پیگرد قانونی دارد. "
-    "برای ادامه، دکمه «مرحله بعد» را بزنید.";
+    "اين برنامه وركاليندكس را روي رايانه شما نصب مي‌كند. "
+    "هشدار: اين نرم‌افزار از حمايت قانوني حقوق پديدآورندگان خود برخوردار است. "
+    "هرگونه كپي‌برداري، تكثير يا توزيع تمام يا بخشي از آن بدون اجازه پديدآورندگان "
+    "ممنوع است و پيگرد قانوني دارد. "
+    "براي ادامه، دكمه «مرحله بعد» را بزنيد.";
 constexpr const char* kDestinationText =
-    "ورکالیندکس در مسیر زیر نصب می‌شود. "
-    "برای تغییر مسیر، دکمه سه‌نقطه کنار آن را بزنید.";
+    "وركاليندكس در مسير زير نصب مي‌شود. "
+    "براي تغيير مسير، دكمه سه‌نقطه كنار آن را بزنيد.";
 constexpr const char* kFinishedText =
-    "تبریک! ورکالیندکس با موفقیت روی رایانه شما نصب شد. "
-    "برای نمایش درست متن‌های فارسی، تنظیمات منطقه‌ای ویندوز را تغییر دهید: "
-    "۱. قالب‌ها را روی فارسی بگذارید. "
-    "۲. زبان برنامه‌های غیریونیکد را روی عربی، عربستان سعودی بگذارید.";
-constexpr const char* kChooserText = "پوشه‌ای را برای نصب برگزینید";
-constexpr const char* kQuitText = "نصب ورکالیندکس کامل نخواهد شد.";
+    "تبريك! وركاليندكس با موفقيت روي رايانه شما نصب شد. "
+    "براي نمايش درست متن‌هاي فارسي، تنظيمات منطقه‌اي ويندوز را تغيير دهيد: "
+    "۱. قالب‌ها را روي فارسي بگذاريد. "
+    "۲. زبان برنامه‌هاي غيريونيكد را روي عربي، عربستان سعودي بگذاريد.";
+constexpr const char* kChooserText = "شاخه‌اي را براي نصب برگزينيد";
+constexpr const char* kQuitText = "نصب وركاليندكس كامل نخواهد شد.";
 // clang-format on
 
 } // namespace
@@ -113,7 +120,7 @@ std::string ScreenDescription(ScreenId screen, const std::function<bool(HotSpotI
 }
 
 const char* ProgressName(ScreenId screen) {
-    return screen == ScreenId::Chooser ? "فضای پرشده دیسک" : "پیشرفت نصب";
+    return screen == ScreenId::Chooser ? "فضاي پرشده ديسك" : "پيشرفت نصب";
 }
 
 std::vector<AccessiblePart> InReadingOrder(std::vector<AccessiblePart> parts) {
@@ -130,6 +137,13 @@ std::vector<AccessiblePart> InReadingOrder(std::vector<AccessiblePart> parts) {
         std::stable_sort(row, end, [](const AccessiblePart& a, const AccessiblePart& b) {
             return a.bounds.left > b.bounds.left;
         });
+        // The unit stands right of its figure, yet is said after it, as one says "1,000 KB".
+        for (auto part = row; part != end && part + 1 != end; ++part) {
+            if (part->name == text::kKilobytes && IsFigure((part + 1)->name)) {
+                std::iter_swap(part, part + 1);
+                ++part;
+            }
+        }
         row = end;
     }
     return parts;

@@ -44,7 +44,8 @@ std::string ScreenDescription(ScreenId screen, const std::function<bool(HotSpotI
 const char* ProgressName(ScreenId screen);
 
 // The parts in the order a reader walks them: rows from top to bottom, and in each row from
-// right to left, as Persian is read. Parts whose tops lie within a few pixels share a row.
+// right to left, as Persian is read. Parts whose tops lie within a few pixels share a row. A
+// drive's figure is read before its unit, which stands right of it.
 std::vector<AccessiblePart> InReadingOrder(std::vector<AccessiblePart> parts);
 
 } // namespace vorkal::ui

@@ -1,5 +1,7 @@
 #include "ui/logic/ErrorText.h"
 
+#include "engine/NoticeText.h"
+
 namespace vorkal::ui {
 
 std::string ErrorBoxText(const std::string& message) {
@@ -7,6 +9,16 @@ std::string ErrorBoxText(const std::string& message) {
         return message;
     }
     return message + ".";
+}
+
+ErrorBox ErrorBoxOf(const InstallError& error) {
+    const char* pattern = ErrorPattern(error.Kind());
+    if (pattern != nullptr && IsPersian(pattern)) {
+        return {NoticeText(pattern, error.Subject(), error.Reason()), true};
+    }
+    const std::string text = error.what();
+    // Without a pattern the text is the system's own, Persian on a Persian Windows.
+    return {ErrorBoxText(text), pattern == nullptr && IsPersian(text)};
 }
 
 } // namespace vorkal::ui

@@ -2,11 +2,18 @@
 
 namespace vorkal::ui {
 
+namespace {
+
+bool IsKeyCode(int virtualKey) {
+    return virtualKey >= 0 && virtualKey < 256;
+}
+
+} // namespace
+
 void FreshInput::Shown(uint32_t now, uint32_t doubleClickTime) {
     shownAt_ = now;
     doubleClickTime_ = doubleClickTime;
-    enterDownHere_ = false;
-    escapeDownHere_ = false;
+    keys_.fill(KeyState::NotDownHere);
 }
 
 bool FreshInput::TakesPress(uint32_t pressTime) const {
@@ -15,36 +22,25 @@ bool FreshInput::TakesPress(uint32_t pressTime) const {
     return sinceShown >= 0 && static_cast<uint32_t>(sinceShown) >= doubleClickTime_;
 }
 
-void FreshInput::KeyDown(int virtualKey, bool repeated) {
-    if (repeated) {
+void FreshInput::KeyDown(int virtualKey, bool repeated, uint32_t pressTime) {
+    if (repeated || !IsKeyCode(virtualKey)) {
         return;
     }
-    if (virtualKey == kVirtualKeyReturn) {
-        enterDownHere_ = true;
-    } else if (virtualKey == kVirtualKeyEscape) {
-        escapeDownHere_ = true;
-    }
+    keys_[virtualKey] = TakesPress(pressTime) ? KeyState::Taken : KeyState::TooSoon;
 }
 
 void FreshInput::KeyUp(int virtualKey) {
-    if (virtualKey == kVirtualKeyReturn) {
-        enterDownHere_ = false;
-    } else if (virtualKey == kVirtualKeyEscape) {
-        escapeDownHere_ = false;
+    if (IsKeyCode(virtualKey)) {
+        keys_[virtualKey] = KeyState::NotDownHere;
     }
 }
 
-bool FreshInput::TakesKey(int virtualKey, bool repeated) const {
-    if (!repeated) {
-        return true;
+bool FreshInput::TakesKey(int virtualKey, bool repeated, uint32_t pressTime) const {
+    const KeyState state = IsKeyCode(virtualKey) ? keys_[virtualKey] : KeyState::NotDownHere;
+    if (state != KeyState::NotDownHere) {
+        return state == KeyState::Taken;
     }
-    if (virtualKey == kVirtualKeyReturn) {
-        return enterDownHere_;
-    }
-    if (virtualKey == kVirtualKeyEscape) {
-        return escapeDownHere_;
-    }
-    return true;
+    return !repeated && TakesPress(pressTime);
 }
 
 } // namespace vorkal::ui

@@ -1,9 +1,11 @@
 // What a screen that has just been shown takes of the mouse and the keyboard. A press that
 // began before the screen was shown, or so soon after that it may be the second half of a
-// double-click aimed at the screen before, is not the user's answer to this screen; nor is the
-// auto-repeat of Enter or Esc held down since another screen.
+// double-click aimed at the screen before, is not the user's answer to this screen. The same
+// holds for a key: a second press of Enter a moment after the first, and the auto-repeat of a
+// key held down since another screen.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace vorkal::ui {
@@ -17,18 +19,22 @@ class FreshInput {
     // Whether a mouse press made at pressTime (the message's tick count) counts.
     bool TakesPress(uint32_t pressTime) const;
 
-    // A key went down (repeated: it was already down, the key message's bit 30) or up on this
-    // screen.
-    void KeyDown(int virtualKey, bool repeated);
+    // A key went down on this screen at pressTime (repeated: it was already down, the key
+    // message's bit 30), or went up.
+    void KeyDown(int virtualKey, bool repeated, uint32_t pressTime);
     void KeyUp(int virtualKey);
-    // Whether the character of the key virtualKey counts; repeated as for KeyDown.
-    bool TakesKey(int virtualKey, bool repeated) const;
+    // Whether the key counts: a key that went down here counts as its press did, also while it
+    // repeats; one held since before the showing does not. The keys the screens answer to by
+    // their characters (Enter, Esc, Backspace, Space) type the character of their virtual-key
+    // code, so their characters are asked for here under that code.
+    bool TakesKey(int virtualKey, bool repeated, uint32_t pressTime) const;
 
   private:
+    enum class KeyState : uint8_t { NotDownHere, Taken, TooSoon };
+
     uint32_t shownAt_ = 0;
     uint32_t doubleClickTime_ = 0;
-    bool enterDownHere_ = false;
-    bool escapeDownHere_ = false;
+    std::array<KeyState, 256> keys_ = {};
 };
 
 inline constexpr int kVirtualKeyReturn = 0x0D;

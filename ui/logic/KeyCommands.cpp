@@ -18,8 +18,10 @@ constexpr KeyBinding kBindings[] = {
     {KeyScreen::Destination, kKeyEscape, KeyCommand::ConfirmQuit},
     {KeyScreen::Destination, kKeyEnter, KeyCommand::Next},
     {KeyScreen::Destination, kKeyBackspace, KeyCommand::Previous},
-    // A second run while one is active is never started, and the way back is hidden.
+    // A second run while one is active is never started, and the way back is hidden; so they
+    // stay after an error stopped the run.
     {KeyScreen::Installing, kKeyEscape, KeyCommand::ConfirmQuit},
+    {KeyScreen::Stopped, kKeyEscape, KeyCommand::ConfirmQuit},
     {KeyScreen::Finished, kKeyEscape, KeyCommand::ConfirmQuit},
     {KeyScreen::Finished, kKeyEnter, KeyCommand::EndProgram},
     {KeyScreen::Chooser, kKeyEscape, KeyCommand::Close},
@@ -31,6 +33,7 @@ constexpr KeyBinding kBindings[] = {
 constexpr KeyBinding kKeyDownBindings[] = {
     {KeyScreen::Destination, kVirtualKeyF4, KeyCommand::Change},
     {KeyScreen::Installing, kVirtualKeyF4, KeyCommand::Change},
+    {KeyScreen::Stopped, kVirtualKeyF4, KeyCommand::Change},
     {KeyScreen::Finished, kVirtualKeyF4, KeyCommand::Change},
 };
 

@@ -8,8 +8,9 @@ namespace vorkal::ui {
 // The state a screen is in when a key arrives.
 enum class KeyScreen {
     Welcome,
-    Destination, // before a run, or after an error stopped one
+    Destination, // before a run, or after an error stopped it before it hid the navigation
     Installing,  // a run is active
+    Stopped,     // an error stopped the run: Next and Previous step are hidden
     Finished,
     Chooser,
     Quit,
@@ -33,6 +34,7 @@ inline constexpr int kKeySpace = 32;
 inline constexpr int kVirtualKeyTab = 0x09;
 inline constexpr int kVirtualKeyF4 = 0x73;
 
+// A key does what a button on the screen does, and nothing when that button is hidden.
 KeyCommand CommandForKey(KeyScreen screen, int character);
 
 // F4 opens the folder chooser, as it opens the list of a drop-down box. Alt+F4 is no plain key
