@@ -13,7 +13,7 @@ constexpr int kShowNormal = 5;
 
 } // namespace
 
-void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
+std::string InstalledProgram(Platform& platform) {
     std::string program;
     {
         // Reading is all the check needs, so a user who may only read the machine's part of
@@ -23,7 +23,12 @@ void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
             program = key.ReadString("MainProgram");
         }
     }
-    if (program.empty() || !platform.FileExists(program)) {
+    return !program.empty() && platform.FileExists(program) ? program : std::string();
+}
+
+void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
+    const std::string program = InstalledProgram(platform);
+    if (program.empty()) {
         return;
     }
     platform.ShellExecute(ownerWindow, "open", program, "", FolderPart(program), kShowNormal);

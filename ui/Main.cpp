@@ -3,7 +3,12 @@
 // are COM joined and the other screens created; then the event loop runs until the program
 // ends.
 #include "engine/Texts.h"
+#include "engine/Unattended.h"
 #include "ui/Application.h"
+#include "ui/MessageBoxes.h"
+#include "ui/RunningCopy.h"
+#include "ui/Session.h"
+#include "ui/UnattendedStart.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -37,8 +42,34 @@ void LoadLibrariesFromSystemOnly() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace vorkal::ui;
+    using vorkal::StartAction;
     LoadLibrariesFromSystemOnly();
-    static vorkal::Win32Platform platform;
+    static SessionPlatform platform;
+    // Without arguments nothing of this shows: no log, and the wizard as it always was.
+    const std::vector<std::string> arguments = platform.Arguments();
+    RunSession.line = vorkal::ParseCommandLine(arguments);
+    const vorkal::StartPlan plan =
+        vorkal::PlanStart(RunSession.line, arguments, platform, RunSession.log);
+    switch (plan.action) {
+    case StartAction::Wizard:
+        break;
+    case StartAction::Unattended:
+        RunUnattendedStart(instance, platform);
+    case StartAction::ShowSwitches:
+        ShowMessageBox(nullptr, MessageKind::Information, vorkal::SwitchList());
+        platform.EndProcess(plan.exitCode);
+    case StartAction::ShowFault:
+        ShowMessageBox(nullptr, MessageKind::Warning,
+                       vorkal::text::kInvalidCommandLine + RunSession.line.fault + "\n\n" +
+                           vorkal::SwitchList());
+        platform.EndProcess(plan.exitCode);
+    case StartAction::FrontOtherCopy:
+        BringRunningWizardToFront();
+        platform.EndProcess(plan.exitCode);
+    case StartAction::End:
+        platform.EndProcess(plan.exitCode);
+    }
+    vorkal::ui::InstallState.Log = &RunSession.log;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);
     Form1.Create();
     App.Guarded([] { Form3.PrepareStart(); });

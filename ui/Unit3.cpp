@@ -7,6 +7,7 @@
 #include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/MessageBoxes.h"
+#include "ui/Session.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -58,10 +59,12 @@ void TForm3::PrepareStart() {
         break;
     case WizardStart::MediumMissing:
         ShowMessageBox(nullptr, MessageKind::Warning, text::kMediumNotFound);
+        EndAfterNotice(text::kMediumNotFound);
         platform.EndProcess(0);
         break;
     case WizardStart::RightsRefused:
         ShowMessageBox(nullptr, MessageKind::Warning, text::kRightsNeeded);
+        EndAfterNotice(text::kRightsNeeded);
         platform.EndProcess(0);
         break;
     case WizardStart::Relaunched:
@@ -92,9 +95,10 @@ void TForm3::NextClick() {
     }
     try {
         RunInstall(InstallState, App.GetPlatform(), path->Text(), *this);
-    } catch (...) {
+    } catch (const std::exception& error) {
         // The screen stays as the run left it, showing the file it stopped at.
         ShowPendingProgress();
+        RunSession.log.Notice(error.what());
         throw;
     }
 }
@@ -190,6 +194,7 @@ void TForm3::ShowNotice(const std::string& text, NoticeKind kind) {
     ShowMessageBox(Handle(),
                    kind == NoticeKind::Warning ? MessageKind::Warning : MessageKind::Information,
                    text);
+    EndAfterNotice(text);
 }
 
 void TForm3::SetMode(DestinationMode mode) {

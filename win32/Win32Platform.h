@@ -54,6 +54,13 @@ class Win32Platform : public Platform {
     bool AddFontResource(const std::string& path) override;
     void BroadcastFontChange() override;
 
+    std::string AccountName() override;
+    bool RunsAsSystemAccount() override;
+    LocalTime CurrentTime() override;
+    std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, uint32_t& error) override;
+    bool ClaimSingleRun() override;
+
+    std::vector<std::string> Arguments() override;
     std::string ProgramFolder() override;
     Elevation ProcessElevation() override;
     bool RelaunchedForRights() override;

@@ -125,6 +125,14 @@ class FakeWindows : public Platform {
     void SetElevation(Elevation elevation) { elevation_ = elevation; }
     void SetRelaunchedForRights(bool relaunched) { relaunched_ = relaunched; }
     void SetRelaunchResult(uint32_t error) { relaunchResult_ = error; } // 0 or kErrorCancelled
+    void SetAccount(const std::string& name, bool systemAccount) {
+        accountName_ = name;
+        systemAccount_ = systemAccount;
+    }
+    void SetTime(const LocalTime& time) { time_ = time; }
+    void SetArguments(const std::vector<std::string>& arguments) { arguments_ = arguments; }
+    // Another process holds the product's one installation at a time.
+    void SetSingleRunTaken(bool taken) { singleRunTaken_ = taken; }
 
     // ---- Injected conditions ----
     void HoldOpen(const std::string& path); // another program has it open without sharing
@@ -222,9 +230,15 @@ class FakeWindows : public Platform {
                       const std::string& parameters, const std::string& folder, int show) override;
     bool AddFontResource(const std::string& path) override;
     void BroadcastFontChange() override { ++fontBroadcasts_; }
+    std::vector<std::string> Arguments() override { return arguments_; }
     std::string ProgramFolder() override { return programFolder_; }
     Elevation ProcessElevation() override { return elevation_; }
     bool RelaunchedForRights() override { return relaunched_; }
+    std::string AccountName() override { return accountName_; }
+    bool RunsAsSystemAccount() override { return systemAccount_; }
+    LocalTime CurrentTime() override { return time_; }
+    std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, uint32_t& error) override;
+    bool ClaimSingleRun() override;
     uint32_t RelaunchElevated(const std::string& folder) override;
     [[noreturn]] void EndProcess(unsigned code) override;
 
@@ -321,6 +335,12 @@ class FakeWindows : public Platform {
     bool relaunched_ = false;
     uint32_t relaunchResult_ = 0;
     std::vector<std::string> relaunches_;
+
+    std::string accountName_ = "MACHINE\\user";
+    bool systemAccount_ = false;
+    LocalTime time_ = {2024, 3, 1, 9, 30, 5, 42};
+    bool singleRunTaken_ = false;
+    std::vector<std::string> arguments_;
 };
 
 } // namespace vorkal

@@ -1,0 +1,45 @@
+#include "ui/UnattendedStart.h"
+
+#include "engine/Texts.h"
+#include "engine/Unattended.h"
+#include "ui/Application.h"
+#include "ui/Session.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/logic/DestinationPath.h"
+#include "win32/ComApartment.h"
+
+namespace vorkal::ui {
+
+void RunUnattendedStart(HINSTANCE instance, Platform& platform) {
+    const bool passive = RunSession.line.mode == RunMode::Passive;
+    // Drives without a medium fail quietly instead of asking for one.
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+    InitInstallState(InstallState, platform);
+    std::string destination;
+    unsigned code = kExitInstalled;
+    if (!PrepareUnattended(RunSession.line,
+                           InitialDestination(platform.WindowsDirectory(), InstallState.FolderName),
+                           InstallState, platform, RunSession.log, destination, code)) {
+        platform.EndProcess(code);
+    }
+    JoinComApartment();
+    InstallProgress* screen = nullptr;
+    if (passive) {
+        // The application window exists only here: a quiet run has no window at all.
+        App.Initialize(instance, platform, text::kApplicationTitle);
+        Form3.Create();
+        Form4.Create();
+        Form5.Create();
+        Form3.path->SetText(destination);
+        Form3.HideNavigation();
+        App.ShowMainForm(Form3);
+        screen = &Form3;
+    }
+    UnattendedProgress progress(platform, RunSession.log, screen);
+    platform.EndProcess(
+        InstallUnattended(InstallState, platform, RunSession.log, destination, progress));
+}
+
+} // namespace vorkal::ui
