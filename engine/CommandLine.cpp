@@ -1,152 +1,90 @@
 #include "engine/CommandLine.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "engine/Texts.h"
-
 namespace vorkal {
 
 namespace {
 
-std::string Lower(std::string text) {
-    for (char& c : text) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return text;
-}
-
-std::string Unquoted(const std::string& value) {
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
-const SwitchSpec* FindSwitch(const std::string& name) {
-    for (const SwitchSpec& spec : kSwitches) {
-        if (name == spec.name) {
-            return &spec;
-        }
-    }
-    return nullptr;
-}
-
-// Applies one switch; false when the line is invalid with it.
-bool Apply(CommandLine& line, const std::string& name, const std::optional<std::string>& value) {
-    if (name == "quiet" || name == "passive") {
-        if (line.mode != RunMode::Wizard) {
-            return false;
-        }
-        line.mode = name == "quiet" ? RunMode::Quiet : RunMode::Passive;
-    } else if (name == "dir" || name == "log") {
-        std::optional<std::string>& target = name == "dir" ? line.destination : line.logFile;
-        if (target || !value || value->empty()) {
-            return false;
-        }
-        target = value;
-    } else if (name == "norestart") {
-        if (line.noRestart) {
-            return false;
-        }
-        line.noRestart = true;
-    } else {
-        if (line.help) {
-            return false;
-        }
-        line.help = true;
-    }
-    return true;
-}
-
-bool IsDriveLetter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-// A name no folder may have: empty, "." or "..", ending in a dot or a space, holding a
-// character the file system refuses, or a device's name.
-bool BadFolderName(const std::string& name) {
-    if (name.empty() || name.back() == '.' || name.back() == ' ') {
-        return true;
-    }
-    for (const char c : name) {
-        if (static_cast<unsigned char>(c) < 32 ||
-            std::string("<>:\"/|?*").find(c) != std::string::npos) {
-            return true;
-        }
-    }
-    const std::string base = Lower(name.substr(0, name.find('.')));
-    static const char* const kDevices[] = {"con",  "prn",  "aux",  "nul",  "com1",   "com2",
-                                           "com3", "com4", "com5", "com6", "com7",   "com8",
-                                           "com9", "lpt1", "lpt2", "lpt3", "lpt4",   "lpt5",
-                                           "lpt6", "lpt7", "lpt8", "lpt9", "conin$", "conout$"};
-    for (const char* device : kDevices) {
-        if (base == device) {
-            return true;
-        }
-    }
-    return false;
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
 }
 
 } // namespace
 
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
-    CommandLine line;
-    line.any = !arguments.empty();
-    for (const std::string& argument : arguments) {
-        bool valid = false;
-        if (argument.size() >= 2 && (argument[0] == '/' || argument[0] == '-')) {
-            const size_t equals = argument.find('=');
-            const std::string name = Lower(
-                argument.substr(1, equals == std::string::npos ? std::string::npos : equals - 1));
-            std::optional<std::string> value;
-            if (equals != std::string::npos) {
-                value = Unquoted(argument.substr(equals + 1));
+std::vector<std::string> SplitCommandLine(const std::string& line) {
+    std::vector<std::string> arguments;
+    size_t at = 0;
+    // The program's name: quotes only group, backslashes are part of the path.
+    std::string program;
+    bool quoted = false;
+    for (; at < line.size() && (quoted || !IsBlank(line[at])); ++at) {
+        if (line[at] == '"') {
+            quoted = !quoted;
+        } else {
+            program += line[at];
+        }
+    }
+    arguments.push_back(program);
+
+    for (;;) {
+        while (at < line.size() && IsBlank(line[at])) {
+            ++at;
+        }
+        if (at >= line.size()) {
+            break;
+        }
+        std::string argument;
+        quoted = false;
+        while (at < line.size() && (quoted || !IsBlank(line[at]))) {
+            size_t backslashes = 0;
+            while (at < line.size() && line[at] == '\\') {
+                ++backslashes;
+                ++at;
             }
-            const SwitchSpec* spec = FindSwitch(name);
-            valid = spec != nullptr && spec->takesValue == value.has_value() &&
-                    Apply(line, name, value);
+            if (at < line.size() && line[at] == '"') {
+                // 2n backslashes and a quote: n backslashes and the quote toggles; 2n+1: n
+                // backslashes and a plain quote.
+                argument.append(backslashes / 2, '\\');
+                if (backslashes % 2 == 1) {
+                    argument += '"';
+                } else if (quoted && at + 1 < line.size() && line[at + 1] == '"') {
+                    argument += '"'; // "" inside quotes is one quote
+                    ++at;
+                } else {
+                    quoted = !quoted;
+                }
+                ++at;
+            } else {
+                argument.append(backslashes, '\\');
+                if (at < line.size() && (quoted || !IsBlank(line[at]))) {
+                    argument += line[at++];
+                }
+            }
         }
-        // The first fault is the one named; the switches after it are still read, so that a
-        // log named there can say it.
-        if (!valid && line.valid) {
-            line.valid = false;
-            line.fault = argument;
-        }
+        arguments.push_back(argument);
     }
-    return line;
+    return arguments;
 }
 
-std::optional<std::string> DestinationFromSwitch(const std::string& value, const char*& notice) {
-    notice = nullptr;
-    if (value.find(' ') != std::string::npos) {
-        notice = text::kPathWithSpace;
-        return std::nullopt;
+std::string QuoteArgument(const std::string& argument) {
+    if (!argument.empty() && argument.find_first_of(" \t\"") == std::string::npos) {
+        return argument;
     }
-    std::string path = value;
-    while (path.size() > 3 && path.back() == '\\') {
-        path.pop_back();
+    std::string quoted = "\"";
+    size_t backslashes = 0;
+    for (const char c : argument) {
+        if (c == '\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes before a quote are doubled, and the quote itself escaped.
+        quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+        backslashes = 0;
+        quoted += c;
     }
-    bool valid = path.size() > 3 && IsDriveLetter(path[0]) && path[1] == ':' && path[2] == '\\';
-    for (size_t start = 3; valid && start <= path.size();) {
-        const size_t end = std::min(path.find('\\', start), path.size());
-        valid = !BadFolderName(path.substr(start, end - start));
-        start = end + 1;
-    }
-    if (!valid) {
-        notice = text::kDestinationRefused;
-        return std::nullopt;
-    }
-    return path;
-}
-
-std::string SwitchList() {
-    std::string list = text::kSwitchListTitle;
-    for (const SwitchSpec& spec : kSwitches) {
-        list +=
-            std::string("\n/") + spec.name + (spec.takesValue ? "=..." : "") + "   " + spec.meaning;
-    }
-    return list;
+    // Those before the closing quote are doubled too, or it would read as an escaped one.
+    quoted.append(backslashes * 2, '\\');
+    quoted += '"';
+    return quoted;
 }
 
 } // namespace vorkal

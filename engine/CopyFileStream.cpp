@@ -57,9 +57,9 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
     try {
         CopyBlocks(size, *input, *output, afterBlock);
     } catch (...) {
-        // A half-written file must never pass for a whole one.
-        output.reset();
-        platform.DeleteFile(destination);
+        // A half-written file must never pass for a whole one. It goes through the handle that
+        // made it, never by a name someone else may have taken in the meantime.
+        output->Discard();
         throw;
     }
     return output;

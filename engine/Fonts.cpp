@@ -54,7 +54,12 @@ void InstallFonts(TInstallState& state, Platform& platform) {
 
     std::vector<std::string> installed;
     state.FontIndex = 0;
-    for (const FindEntry& entry : SearchDirectory(platform, source, kSearchEverything)) {
+    const std::vector<FindEntry> entries = SearchDirectory(platform, source, kSearchEverything);
+    ShippedNames shipped;
+    for (const FindEntry& entry : entries) {
+        shipped.Add(state.TargetDir + entry.name);
+    }
+    for (const FindEntry& entry : entries) {
         if (entry.size == 0 || SameName(entry.name, kListName)) {
             continue;
         }
@@ -78,7 +83,7 @@ void InstallFonts(TInstallState& state, Platform& platform) {
 
         // A font already present is not replaced; its registry values are written all the same.
         if (!platform.FileExists(state.DestPath)) {
-            PlaceFile(platform, JoinPath(source, entry.name), state.DestPath, false);
+            PlaceFile(platform, JoinPath(source, entry.name), state.DestPath, false, shipped);
         }
         installed.push_back(state.DestPath);
     }

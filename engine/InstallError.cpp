@@ -6,10 +6,7 @@
 
 namespace vorkal {
 
-namespace {
-
-// The pattern with its "%s" places filled in order.
-std::string Fill(const char* pattern, const std::string& first, const std::string& second = "") {
+std::string FillText(const char* pattern, const std::string& first, const std::string& second) {
     std::string text = pattern;
     size_t at = text.find("%s");
     if (at != std::string::npos) {
@@ -22,26 +19,28 @@ std::string Fill(const char* pattern, const std::string& first, const std::strin
     return text;
 }
 
+namespace {
+
 std::string Text(ErrorKind kind, const std::string& subject, const std::string& reason) {
     switch (kind) {
     case ErrorKind::CannotOpen:
-        return Fill(text::kCannotOpen, subject, reason);
+        return FillText(text::kCannotOpen, subject, reason);
     case ErrorKind::CannotCreate:
-        return Fill(text::kCannotCreate, subject, reason);
+        return FillText(text::kCannotCreate, subject, reason);
     case ErrorKind::ReadError:
         return text::kReadError;
     case ErrorKind::WriteError:
         return text::kWriteError;
     case ErrorKind::SetDataFailed:
-        return Fill(text::kSetDataFailed, subject);
+        return FillText(text::kSetDataFailed, subject);
     case ErrorKind::InvalidDataType:
-        return Fill(text::kInvalidDataType, subject);
+        return FillText(text::kInvalidDataType, subject);
     case ErrorKind::CannotList:
-        return Fill(text::kCannotList, subject, reason);
+        return FillText(text::kCannotList, subject, reason);
     case ErrorKind::NameNotInstallable:
-        return Fill(text::kNameNotInstallable, subject);
+        return FillText(text::kNameNotInstallable, subject);
     case ErrorKind::LinkedFolderOnMedium:
-        return Fill(text::kLinkedFolderOnMedium, subject);
+        return FillText(text::kLinkedFolderOnMedium, subject);
     case ErrorKind::InterfaceNotSupported:
         return text::kInterfaceNotSupported;
     case ErrorKind::InOut:

@@ -45,4 +45,8 @@ class InstallError : public std::runtime_error {
     std::string reason_;
 };
 
+// The pattern with its "%s" places filled in order.
+std::string FillText(const char* pattern, const std::string& first,
+                     const std::string& second = std::string());
+
 } // namespace vorkal

@@ -3,6 +3,7 @@
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
 #include "engine/Registry.h"
+#include "engine/StartUp.h"
 #include "engine/Texts.h"
 
 namespace vorkal {
@@ -10,6 +11,18 @@ namespace vorkal {
 namespace {
 
 constexpr int kShowNormal = 5;
+
+// Whether the product's folder is owned by an account that the starting user may trust; a
+// folder that another account owns may hold anything under the recorded name.
+bool TrustedFolder(Platform& platform, const std::string& program) {
+    Trust trust = Trust::Trusted;
+    const uint32_t error =
+        platform.QueryTrust(WithoutTrailingBackslash(FolderPart(program)), trust);
+    if (error == kErrorNotSupported) {
+        return true;
+    }
+    return error == 0 && trust != Trust::ForeignOwner;
+}
 
 } // namespace
 
@@ -23,10 +36,18 @@ std::string InstalledProgram(Platform& platform) {
             program = key.ReadString("MainProgram");
         }
     }
-    return !program.empty() && platform.FileExists(program) ? program : std::string();
+    if (program.empty() || !platform.FileExists(program) || !TrustedFolder(platform, program)) {
+        return std::string();
+    }
+    return program;
 }
 
 void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
+    // The copy started for rights exists because the first copy found nothing to launch, and
+    // would start the product with administrator rights.
+    if (StartedForRights(platform)) {
+        return;
+    }
     const std::string program = InstalledProgram(platform);
     if (program.empty()) {
         return;

@@ -47,4 +47,13 @@ bool SameName(const std::string& a, const std::string& b) {
     return true;
 }
 
+std::string NameKey(std::string name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return name;
+}
+
 } // namespace vorkal

@@ -26,4 +26,7 @@ uint8_t DriveNumber(const std::string& path);
 // Names compared as the Windows file system does, without regard to case.
 bool SameName(const std::string& a, const std::string& b);
 
+// The form of a name under which SameName names are equal.
+std::string NameKey(std::string name);
+
 } // namespace vorkal

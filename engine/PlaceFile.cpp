@@ -2,15 +2,25 @@
 
 #include "engine/CopyFileStream.h"
 #include "engine/InstallError.h"
+#include "engine/Paths.h"
 
 namespace vorkal {
 
 namespace {
 
+// The first temporary name that is none of the shipped paths: a medium may well hold a file
+// named like another's temporary name (a.txt.~vk beside a.txt), and that file is installed.
+std::string TemporaryNameFor(const std::string& target, const ShippedNames& shipped) {
+    std::string temporary = TemporaryNameOf(target);
+    while (shipped.Contains(temporary)) {
+        temporary += '~';
+    }
+    return temporary;
+}
+
 // Copies source to the temporary name. What a killed run left there is removed only when the
 // create finds it in the way, and the copy is tried once more: a run of many small files pays
-// no extra lookup per file for a leftover that is almost never there. Only administrators write
-// the folders a run places files in, so the leftover is nobody else's file.
+// no extra lookup per file for a leftover that is almost never there.
 std::unique_ptr<PlatformFile> CopyToTemporary(Platform& platform, const std::string& source,
                                               const std::string& temporary,
                                               const std::function<void()>& afterBlock) {
@@ -19,7 +29,7 @@ std::unique_ptr<PlatformFile> CopyToTemporary(Platform& platform, const std::str
     } catch (const InstallError& error) {
         const bool leftoverRemoved = error.Kind() == ErrorKind::CannotCreate &&
                                      error.Subject() == platform.FullPath(temporary) &&
-                                     platform.DeleteFile(temporary);
+                                     RemoveLeftover(platform, temporary);
         if (!leftoverRemoved) {
             throw;
         }
@@ -29,32 +39,45 @@ std::unique_ptr<PlatformFile> CopyToTemporary(Platform& platform, const std::str
 
 } // namespace
 
+void ShippedNames::Add(const std::string& path) {
+    keys_.insert(NameKey(path));
+}
+
+bool ShippedNames::Contains(const std::string& path) const {
+    return !keys_.empty() && keys_.count(NameKey(path)) != 0;
+}
+
 std::string TemporaryNameOf(const std::string& target) {
     return target + ".~vk";
 }
 
+bool RemoveLeftover(Platform& platform, const std::string& temporary) {
+    uint32_t error = 0;
+    const std::unique_ptr<PlatformFile> leftover =
+        platform.OpenFile(temporary, FileAccess::ExistingEntry, error);
+    return leftover && leftover->IsPlainFile() && leftover->Discard() == 0;
+}
+
 bool PlaceFile(Platform& platform, const std::string& source, const std::string& target,
-               bool replace, const std::function<void()>& afterBlock) {
-    const std::string temporary = TemporaryNameOf(target);
+               bool replace, const ShippedNames& shipped, const std::function<void()>& afterBlock) {
+    const std::string temporary = TemporaryNameFor(target, shipped);
     std::unique_ptr<PlatformFile> copy;
     try {
+        // A failed copy has discarded its own file; a temporary name it could not create is
+        // someone else's and stays.
         copy = CopyToTemporary(platform, source, temporary, afterBlock);
     } catch (const InstallError& error) {
-        platform.DeleteFile(temporary);
         if (error.Subject() == platform.FullPath(temporary)) {
             throw error.ForSubject(platform.FullPath(target));
         }
         throw;
-    } catch (...) {
-        platform.DeleteFile(temporary);
-        throw;
     }
     const uint32_t renamed = copy->Rename(target, replace);
-    copy.reset();
     if (renamed == 0) {
         return true;
     }
-    platform.DeleteFile(temporary);
+    copy->Discard();
+    copy.reset();
     if (replace || platform.FileExists(target)) {
         return false;
     }

@@ -4,20 +4,37 @@
 
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "engine/Platform.h"
 
 namespace vorkal {
 
-// The name a copy is written under before it takes the target's name. It is fixed for each
+// The paths a step installs, so that none of them is ever taken for a temporary name, nor
+// removed as a killed run's leftover.
+class ShippedNames {
+  public:
+    void Add(const std::string& path);
+    bool Contains(const std::string& path) const;
+
+  private:
+    std::unordered_set<std::string> keys_;
+};
+
+// The name a copy is first tried under before it takes the target's name. It is fixed for each
 // target, so the next run finds and removes what a killed run left.
 std::string TemporaryNameOf(const std::string& target);
 
-// Copies source to target through its temporary name. Without replace, an existing target is
-// kept and false returned; with replace, a target that cannot be replaced (in use) is kept and
-// false returned. Copy errors name the target, not the temporary file, which never stays.
-// afterBlock runs after each block of the copy (see CopyFileStream).
+// Removes what a killed run left under a temporary name: the entry is opened without following
+// a link, and discarded through that handle only when it is a plain file. True when it went.
+bool RemoveLeftover(Platform& platform, const std::string& temporary);
+
+// Copies source to target through a temporary name that none of the shipped paths has. Without
+// replace, an existing target is kept and false returned; with replace, a target that cannot be
+// replaced (in use) is kept and false returned. Copy errors name the target, not the temporary
+// file, which never stays. afterBlock runs after each block of the copy (see CopyFileStream).
 bool PlaceFile(Platform& platform, const std::string& source, const std::string& target,
-               bool replace, const std::function<void()>& afterBlock = {});
+               bool replace, const ShippedNames& shipped,
+               const std::function<void()>& afterBlock = {});
 
 } // namespace vorkal

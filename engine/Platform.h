@@ -67,10 +67,43 @@ class PlatformFile {
     // target exists and not replace). Only a file opened by CreateNew, which holds the right
     // to delete, can be renamed; it stays open under its new name.
     virtual uint32_t Rename(const std::string& target, bool replace) = 0;
+    // Marks the file itself, whatever its name is now, to go when this handle closes; 0 or the
+    // system's error code. Only a file opened with the right to delete can be discarded.
+    virtual uint32_t Discard() = 0;
+    // True when the entry this handle holds is an ordinary file: not a folder, not a link, and
+    // no other name leads to it.
+    virtual bool IsPlainFile() = 0;
+};
+
+// Who may change an entry, as far as a folder of the product can trust it.
+enum class Trust {
+    Trusted,       // owned by the administrators, SYSTEM, TrustedInstaller or the running account,
+                   // and no other account may change it
+    ForeignWriter, // owned by one of those, but another account may change it
+    ForeignOwner,  // owned by another account, who may always change it
+};
+
+// A folder held open: nobody can rename or remove it while this lives, and what is asked of it
+// is asked of the folder that was opened, whatever its name leads to later.
+class PlatformFolder {
+  public:
+    virtual ~PlatformFolder() = default;
+    // True when the entry held is a folder and not a junction, symbolic link or mount point.
+    virtual bool IsPlainFolder() = 0;
+    // 0 and the folder's trust, kErrorNotSupported where the file system keeps no owners, or
+    // the system's error code.
+    virtual uint32_t QueryTrust(Trust& trust) = 0;
+    // Gives the folder the installed product's access list (see CreateProtectedDirectory); the
+    // system spreads it to everything below that inherits. 0, kErrorNotSupported where the
+    // file system keeps no access lists, or the system's error code.
+    virtual uint32_t Protect() = 0;
 };
 
 enum class FileAccess {
     ReadExclusive, // existing file, read access, no sharing
+    // The existing entry itself, never what a link leads to, with the right to delete it and
+    // no sharing: to look at it and discard it through the same handle.
+    ExistingEntry,
     // A new file with normal attributes, read, write and delete access, no sharing. Fails with
     // kErrorFileExists when anything has the name, a link included, so nothing existing is
     // ever opened.
@@ -140,18 +173,26 @@ class Platform {
     // nothing has the name.
     virtual uint32_t FileAttributes(const std::string& path) = 0;
     virtual bool CreateDirectory(const std::string& path) = 0; // one level
-    virtual bool DeleteFile(const std::string& path) = 0;
+    // One level, born with the installed product's access list, so that it never has a moment
+    // with the list it would inherit: the administrators own it, the system and the
+    // administrators have full control, users read and execute, inherited below and nothing
+    // inherited from above (where the file system keeps access lists). 0 or the system's error
+    // code (kErrorAlreadyExists when anything has the name).
+    virtual uint32_t CreateProtectedDirectory(const std::string& path) = 0;
+    // Opens the folder itself, never what a link at the name leads to, and holds it without
+    // letting anyone rename or remove it. On failure, null and the system's error code
+    // (kErrorSharingViolation when another program holds it so that it cannot be held).
+    virtual std::unique_ptr<PlatformFolder> HoldFolder(const std::string& path,
+                                                       uint32_t& error) = 0;
+    // The trust of the entry itself, never of what a link leads to: 0, kErrorNotSupported
+    // where the file system keeps no owners, or the system's error code.
+    virtual uint32_t QueryTrust(const std::string& path, Trust& trust) = 0;
     // One move within a volume; with replace, an existing target is replaced in the same step.
     // 0 or the system's error code (kErrorAlreadyExists when the target exists and not replace).
     virtual uint32_t MoveFile(const std::string& from, const std::string& to, bool replace) = 0;
     // The file version of the file's version resource (major in the top 16 bits down to the
     // build number in the lowest); false when it has none. Nothing of the file is run.
     virtual bool FileVersion(const std::string& path, uint64_t& version) = 0;
-    // Gives the folder the installed product's access list: the administrators own it, the
-    // system and the administrators have full control, users read and execute, inherited below
-    // and nothing inherited from above. 0, kErrorNotSupported where the file system keeps no
-    // access lists, or the system's error code.
-    virtual uint32_t ProtectFolder(const std::string& path) = 0;
 
     // Byte files. On failure, null and the system's error code.
     virtual std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
@@ -206,15 +247,17 @@ class Platform {
     virtual bool ClaimSingleRun() = 0;
 
     // The process and its rights.
-    // The program's command-line arguments after its own name.
-    virtual std::vector<std::string> Arguments() = 0;
     virtual std::string ProgramFolder() = 0; // the folder holding the running program's file
     virtual Elevation ProcessElevation() = 0;
-    // True in the process that RelaunchElevated started.
-    virtual bool RelaunchedForRights() = 0;
-    // Starts the running program again with administrator rights, in the given current folder.
-    // 0 when it started, kErrorCancelled when the user refused, or the system's error code.
-    virtual uint32_t RelaunchElevated(const std::string& folder) = 0;
+    // The arguments the program was started with, after its own name.
+    virtual std::vector<std::string> Arguments() = 0;
+    // Starts the running program again with administrator rights and the given arguments, in
+    // the given current folder. 0 when it started, kErrorCancelled when the user refused, or
+    // the system's error code.
+    virtual uint32_t RelaunchElevated(const std::string& folder,
+                                      const std::vector<std::string>& arguments) = 0;
+    // Waits until the copy RelaunchElevated started has ended; its exit code.
+    virtual unsigned WaitForRelaunched() = 0;
 
     // Ends the process at once with the given exit code.
     [[noreturn]] virtual void EndProcess(unsigned code) = 0;

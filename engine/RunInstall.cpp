@@ -68,6 +68,10 @@ void CheckFreeSpace(TInstallState& state, Platform& platform, InstallProgress& p
 
 void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progress,
                const ProgressScale& scale) {
+    ShippedNames shipped;
+    for (const std::string& file : state.SourceFiles) {
+        shipped.Add(JoinPath(state.InstallDir, file));
+    }
     state.CopiedBytes = 0;
     for (size_t i = 0; i < state.SourceFiles.size(); ++i) {
         state.DestPath = JoinPath(state.InstallDir, state.SourceFiles[i]);
@@ -82,7 +86,7 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
         // Events are also looked at inside a file, so a large one never stops the screen.
         if (!platform.FileExists(state.DestPath)) {
             PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
-                      [&progress] { progress.PumpEvents(); });
+                      shipped, [&progress] { progress.PumpEvents(); });
         }
     }
 }
@@ -117,7 +121,11 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
     CheckFreeSpace(state, platform, progress);
     LogStep(state, "free space: " + std::to_string(state.FreeBytes) + " bytes");
     progress.HideNavigation();
-    LoggedStep(state, "folders", [&] { CreateTargetFolders(state, platform, progress); });
+    // Held until the run ends, so that the folder filled is the folder checked.
+    LogStep(state, "folders: start");
+    const std::unique_ptr<PlatformFolder> destination =
+        CreateTargetFolders(state, platform, progress);
+    LogStep(state, "folders: end");
 
     const ProgressScale scale(state.TotalBytes);
     progress.ShowProgress(scale.Maximum());

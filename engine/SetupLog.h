@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CommandLine.h"
 #include "engine/Platform.h"
+#include "engine/Switches.h"
 
 namespace vorkal {
 

@@ -6,21 +6,69 @@ namespace vorkal {
 
 namespace {
 
+// The argument that marks the copy started for rights, and the one that hands it the medium
+// the first copy chose.
+constexpr const char* kRelaunchedForRights = "/relaunched-for-rights";
+constexpr const char* kMediumArgument = "/medium=";
+
 bool HoldsMedium(Platform& platform, const TInstallState& state, const std::string& folder) {
     return !folder.empty() && platform.DirectoryExists(JoinPath(folder, state.SourceDir));
 }
 
+// The medium a copy started for rights was handed; "" when it was handed none.
+std::string HandedMedium(const std::vector<std::string>& arguments) {
+    const std::string prefix = kMediumArgument;
+    for (const std::string& argument : arguments) {
+        if (argument.compare(0, prefix.size(), prefix) == 0) {
+            return argument.substr(prefix.size());
+        }
+    }
+    return std::string();
+}
+
 } // namespace
 
+std::vector<std::string> CallerArguments(Platform& platform) {
+    std::vector<std::string> arguments = platform.Arguments();
+    const std::string medium = kMediumArgument;
+    if (arguments.size() >= 2 && arguments[0] == kRelaunchedForRights &&
+        arguments[1].compare(0, medium.size(), medium) == 0) {
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    return arguments;
+}
+
+bool StartedForRights(Platform& platform) {
+    for (const std::string& argument : platform.Arguments()) {
+        if (argument == kRelaunchedForRights) {
+            return true;
+        }
+    }
+    return false;
+}
+
 WizardStart PrepareWizardStart(TInstallState& state, Platform& platform) {
-    const std::string current = platform.CurrentDirectory();
-    const std::string program = platform.ProgramFolder();
-    if (HoldsMedium(platform, state, current)) {
-        state.StartDir = current;
-    } else if (HoldsMedium(platform, state, program)) {
-        state.StartDir = program;
+    const bool relaunched = StartedForRights(platform);
+    if (relaunched) {
+        // The elevated copy takes the medium it was handed and nothing else: its current folder
+        // is whatever the first copy's was, which anyone may have been able to write.
+        const std::string medium = HandedMedium(platform.Arguments());
+        if (!HoldsMedium(platform, state, medium)) {
+            return WizardStart::MediumMissing;
+        }
+        state.StartDir = medium;
     } else {
-        return WizardStart::MediumMissing;
+        // Beside the program first: started by a double click or from the medium's root, both
+        // folders are the same; started from a prompt elsewhere, that folder is someone else's.
+        const std::string program = platform.ProgramFolder();
+        const std::string current = platform.CurrentDirectory();
+        if (HoldsMedium(platform, state, program)) {
+            state.StartDir = program;
+        } else if (HoldsMedium(platform, state, current)) {
+            state.StartDir = current;
+        } else {
+            return WizardStart::MediumMissing;
+        }
     }
 
     switch (platform.ProcessElevation()) {
@@ -32,7 +80,12 @@ WizardStart PrepareWizardStart(TInstallState& state, Platform& platform) {
     }
     // A copy that was started elevated and still is not (elevation switched off) must not
     // start yet another one.
-    if (platform.RelaunchedForRights() || platform.RelaunchElevated(current) != 0) {
+    // The caller's switches go along after the program's own, so that the elevated copy does
+    // what was asked of this one.
+    std::vector<std::string> arguments = {kRelaunchedForRights, kMediumArgument + state.StartDir};
+    const std::vector<std::string> caller = platform.Arguments();
+    arguments.insert(arguments.end(), caller.begin(), caller.end());
+    if (relaunched || platform.RelaunchElevated(state.StartDir, arguments) != 0) {
         return WizardStart::RightsRefused;
     }
     return WizardStart::Relaunched;

@@ -13,10 +13,17 @@ enum class WizardStart {
     RightsRefused, // elevation was refused or did not happen
 };
 
-// Sets StartDir to the folder holding the medium's product folder: the current folder, else
-// the folder of the program's own file (a shortcut's "Start in", a prompt elsewhere). Where the
-// system can elevate and this process is not elevated, starts the program again elevated in the
-// same current folder.
+// Sets StartDir to the folder holding the medium's product folder: the folder of the program's
+// own file, else the current folder (a copy of setup.exe started from elsewhere). Where the
+// system can elevate and this process is not elevated, starts the program again elevated and
+// hands it that medium, which is all the elevated copy uses.
 WizardStart PrepareWizardStart(TInstallState& state, Platform& platform);
+
+// True in the copy of the program that PrepareWizardStart started for rights.
+bool StartedForRights(Platform& platform);
+
+// The arguments the program's caller gave: in the copy started for rights, those after the
+// ones PrepareWizardStart put first.
+std::vector<std::string> CallerArguments(Platform& platform);
 
 } // namespace vorkal

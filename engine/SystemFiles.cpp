@@ -22,14 +22,16 @@ bool IsPlainName(const std::string& name) {
 }
 
 // A library shared with other programs is never put back to an older version, which would undo
-// their fixes. Without a version on both sides there is nothing to compare, and the medium's
-// copy goes in.
+// their fixes, nor replaced by one without a version, which may be anything. Only where the
+// installed library has no version is there nothing to keep, and the medium's copy goes in.
 bool IsOlderThanInstalled(Platform& platform, const std::string& source,
                           const std::string& target) {
     uint64_t ours = 0;
     uint64_t installed = 0;
-    return platform.FileVersion(source, ours) && platform.FileVersion(target, installed) &&
-           ours < installed;
+    if (!platform.FileVersion(target, installed)) {
+        return false;
+    }
+    return !platform.FileVersion(source, ours) || ours < installed;
 }
 
 } // namespace
@@ -46,7 +48,12 @@ void InstallSystemFiles(TInstallState& state, Platform& platform) {
 
     // SYSTEM.TXT belongs to the medium: a file of that name in the system folder is another
     // program's and stays untouched.
-    for (const FindEntry& entry : SearchDirectory(platform, source, kSearchEverything)) {
+    const std::vector<FindEntry> entries = SearchDirectory(platform, source, kSearchEverything);
+    ShippedNames shipped;
+    for (const FindEntry& entry : entries) {
+        shipped.Add(state.TargetDir + entry.name);
+    }
+    for (const FindEntry& entry : entries) {
         if (entry.size == 0 || SameName(entry.name, kListName)) {
             continue;
         }
@@ -55,7 +62,7 @@ void InstallSystemFiles(TInstallState& state, Platform& platform) {
         state.SrcPath = JoinPath(source, entry.name);
         // A library in use keeps its old version.
         if (!IsOlderThanInstalled(platform, state.SrcPath, state.DestPath)) {
-            PlaceFile(platform, state.SrcPath, state.DestPath, true);
+            PlaceFile(platform, state.SrcPath, state.DestPath, true, shipped);
         }
     }
 

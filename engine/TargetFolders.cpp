@@ -1,9 +1,14 @@
 // Creates the destination folder and the mirror of the medium's folders below it. The run has
 // administrator rights and the default destination lies where ordinary users may create
-// folders, so nothing is written through a link, and the destination is made the
-// administrators' own before anything goes into it.
+// folders, so every folder the run makes for the destination is born with the product's
+// protected access list, the destination is held open from then on so that nobody can rename or
+// replace it, and what was there before is taken only when nobody but the administrators can
+// have put it there or may change it.
 #include "engine/TargetFolders.h"
 
+#include <vector>
+
+#include "engine/InstallError.h"
 #include "engine/Paths.h"
 #include "engine/Texts.h"
 
@@ -11,76 +16,136 @@ namespace vorkal {
 
 namespace {
 
-bool IsLink(Platform& platform, const std::string& path) {
-    const uint32_t attributes = platform.FileAttributes(path);
-    return attributes != kNoAttributes && (attributes & kAttrReparsePoint) != 0;
-}
-
-// True when the path or any folder above it is a junction, symbolic link or mount point.
-bool HasLinkedPart(Platform& platform, const std::string& path) {
-    for (std::string part = WithoutTrailingBackslash(path); part.size() >= 3;
-         part = WithoutTrailingBackslash(FolderPart(part))) {
-        if (IsLink(platform, part)) {
-            return true;
-        }
-        if (FolderPart(part) == part) {
-            break;
-        }
-    }
-    return false;
-}
-
-// A file system without access lists leaves the folder as the system makes it.
-bool Protect(Platform& platform, const std::string& folder) {
-    const uint32_t error = platform.ProtectFolder(folder);
-    return error == 0 || error == kErrorNotSupported;
-}
-
-// Creates the folder and every missing parent, each protected as soon as it exists; true only
-// if every creation and protection succeeded.
-bool CreateFolderWithParents(Platform& platform, const std::string& path) {
-    const std::string folder = WithoutTrailingBackslash(path);
-    if (folder.size() < 3 || platform.DirectoryExists(folder) || FolderPart(folder) == folder) {
-        return true;
-    }
-    return CreateFolderWithParents(platform, FolderPart(folder)) &&
-           platform.CreateDirectory(folder) && Protect(platform, folder);
-}
-
-void Refuse(Platform& platform, InstallProgress& progress, const char* notice) {
+void Refuse(Platform& platform, InstallProgress& progress, const std::string& notice) {
     progress.ShowNotice(notice, NoticeKind::Warning);
     platform.EndProcess(0);
 }
 
-} // namespace
+bool IsLink(uint32_t attributes) {
+    return attributes != kNoAttributes && (attributes & kAttrReparsePoint) != 0;
+}
 
-void CreateTargetFolders(TInstallState& state, Platform& platform, InstallProgress& progress) {
-    if (HasLinkedPart(platform, state.InstallDir)) {
-        Refuse(platform, progress, text::kLinkedDestination);
+// The folders above the destination, from the one below the drive's root down.
+std::vector<std::string> FoldersAbove(const std::string& destination) {
+    std::vector<std::string> folders;
+    for (std::string part = WithoutTrailingBackslash(FolderPart(destination)); part.size() > 3;
+         part = WithoutTrailingBackslash(FolderPart(part))) {
+        if (WithoutTrailingBackslash(FolderPart(part)) == part) {
+            break;
+        }
+        folders.insert(folders.begin(), part);
     }
-    if (!platform.DirectoryExists(state.InstallDir)) {
-        const bool created = CreateFolderWithParents(platform, state.InstallDir);
-        if (!platform.DirectoryExists(state.InstallDir)) {
-            Refuse(platform, progress, text::kCannotCreateFolder);
-        }
-        if (!created) {
-            Refuse(platform, progress, text::kCannotProtectFolder);
-        }
-    } else if (!Protect(platform, state.InstallDir)) {
+    return folders;
+}
+
+// The trust of an entry that existed before the run; a file system without owners trusts all.
+Trust TrustOf(Platform& platform, InstallProgress& progress, const std::string& path) {
+    Trust trust = Trust::Trusted;
+    const uint32_t error = platform.QueryTrust(path, trust);
+    if (error != 0 && error != kErrorNotSupported) {
         Refuse(platform, progress, text::kCannotProtectFolder);
     }
-    // Once protected, nobody but an administrator can put a link in; one put there before (or
-    // in the moment between a creation and its protection) is found now.
-    if (HasLinkedPart(platform, state.InstallDir)) {
-        Refuse(platform, progress, text::kLinkedDestination);
-    }
-    for (const std::string& folder : state.SourceFolders) {
-        const std::string target = JoinPath(state.InstallDir, folder);
-        if (IsLink(platform, target)) {
+    return error == 0 ? trust : Trust::Trusted;
+}
+
+// A missing folder above the destination is made protected; an existing one must be a plain
+// folder of a trusted owner, since its owner could otherwise rename it away later and put a
+// link to anywhere in its place.
+void PrepareFoldersAbove(Platform& platform, InstallProgress& progress,
+                         const std::string& destination) {
+    for (const std::string& folder : FoldersAbove(destination)) {
+        uint32_t attributes = platform.FileAttributes(folder);
+        if (attributes == kNoAttributes) {
+            const uint32_t error = platform.CreateProtectedDirectory(folder);
+            if (error == 0) {
+                continue;
+            }
+            // Made by someone else in the meantime: looked at like any existing folder.
+            attributes = platform.FileAttributes(folder);
+        }
+        if (IsLink(attributes)) {
             Refuse(platform, progress, text::kLinkedDestination);
         }
-        platform.CreateDirectory(target);
+        if (attributes == kNoAttributes || (attributes & kAttrDirectory) == 0) {
+            Refuse(platform, progress, text::kCannotCreateFolder);
+        }
+        if (TrustOf(platform, progress, folder) == Trust::ForeignOwner) {
+            Refuse(platform, progress, FillText(text::kForeignFolderAbove, folder));
+        }
     }
+}
+
+// Everything an existing destination holds must be the administrators' alone. Called once the
+// destination is protected and held, so nothing can be added or changed behind the check.
+void CheckContents(Platform& platform, InstallProgress& progress, const std::string& destination,
+                   const std::string& folder) {
+    std::vector<FindEntry> entries;
+    if (platform.ListDirectory(JoinPath(folder, "*.*"), entries) != 0) {
+        Refuse(platform, progress, text::kCannotProtectFolder);
+    }
+    for (const FindEntry& entry : entries) {
+        if (entry.name == "." || entry.name == "..") {
+            continue;
+        }
+        const std::string path = JoinPath(folder, entry.name);
+        if (!entry.exactName || IsLink(entry.attributes)) {
+            Refuse(platform, progress, text::kLinkedDestination);
+        }
+        if (TrustOf(platform, progress, path) != Trust::Trusted) {
+            Refuse(platform, progress, FillText(text::kForeignDestination, destination));
+        }
+        if ((entry.attributes & kAttrDirectory) != 0) {
+            CheckContents(platform, progress, destination, path);
+        }
+    }
+}
+
+std::unique_ptr<PlatformFolder> HoldDestination(Platform& platform, InstallProgress& progress,
+                                                const std::string& destination) {
+    const uint32_t created = platform.CreateProtectedDirectory(destination);
+    uint32_t error = 0;
+    std::unique_ptr<PlatformFolder> held = platform.HoldFolder(destination, error);
+    if (!held) {
+        Refuse(platform, progress,
+               error == kErrorSharingViolation ? text::kCannotProtectFolder
+                                               : text::kCannotCreateFolder);
+    }
+    if (!held->IsPlainFolder()) {
+        Refuse(platform, progress,
+               IsLink(platform.FileAttributes(destination)) ? text::kLinkedDestination
+                                                            : text::kCannotCreateFolder);
+    }
+    // Checked before the protection, which would otherwise hide who could change it.
+    Trust trust = Trust::Trusted;
+    error = held->QueryTrust(trust);
+    if (error != 0 && error != kErrorNotSupported) {
+        Refuse(platform, progress, text::kCannotProtectFolder);
+    }
+    if (error == 0 && trust != Trust::Trusted) {
+        Refuse(platform, progress, FillText(text::kForeignDestination, destination));
+    }
+    error = held->Protect();
+    if (error != 0 && error != kErrorNotSupported) {
+        Refuse(platform, progress, text::kCannotProtectFolder);
+    }
+    if (created != 0) {
+        CheckContents(platform, progress, destination, destination);
+    }
+    return held;
+}
+
+} // namespace
+
+std::unique_ptr<PlatformFolder> CreateTargetFolders(TInstallState& state, Platform& platform,
+                                                    InstallProgress& progress) {
+    PrepareFoldersAbove(platform, progress, state.InstallDir);
+    std::unique_ptr<PlatformFolder> held = HoldDestination(platform, progress, state.InstallDir);
+    // Below the held and protected destination only administrators can make entries, and what
+    // was there is checked: a folder that exists already is one of those.
+    for (const std::string& folder : state.SourceFolders) {
+        platform.CreateDirectory(JoinPath(state.InstallDir, folder));
+    }
+    return held;
 }
 
 } // namespace vorkal

@@ -89,18 +89,20 @@ bool WriteTextFile(Platform& platform, const std::string& path,
         bytes += "\r\n";
     }
     // Written whole under a temporary name first: a reader would take a cut-off file for the
-    // whole one, and the old file stays until the new one replaces it in one move.
+    // whole one, and the old file stays until the new one replaces it in one move. A leftover of
+    // a killed run goes through the handle that checked it; anything else in the way is kept.
     const std::string temporary = TemporaryNameOf(path);
-    platform.DeleteFile(temporary);
     uint32_t error = 0;
     auto file = platform.OpenFile(temporary, FileAccess::CreateNew, error);
+    if (!file && error == kErrorFileExists && RemoveLeftover(platform, temporary)) {
+        file = platform.OpenFile(temporary, FileAccess::CreateNew, error);
+    }
     if (!file) {
         return false;
     }
     const bool whole = file->Write(bytes.data(), bytes.size()) == bytes.size();
-    file.reset();
-    if (!whole || platform.MoveFile(temporary, path, true) != 0) {
-        platform.DeleteFile(temporary);
+    if (!whole || file->Rename(path, true) != 0) {
+        file->Discard();
         return false;
     }
     return true;

@@ -30,6 +30,12 @@ inline constexpr const char* kLinkedDestination =
     "مسير تعيين شده به شاخه ديگري پيوند دارد و نصب در آن ممكن نمي باشد";
 inline constexpr const char* kCannotProtectFolder =
     "سيستم قادر به محافظت از شاخه تعيين شده نمي باشد";
+inline constexpr const char* kForeignDestination =
+    "شاخه \"%s\" يا محتواي آن متعلق به كاربر ديگري است يا كاربر ديگري مي تواند آن را تغيير دهد. "
+    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد يا اين شاخه را حذف كنيد";
+inline constexpr const char* kForeignFolderAbove =
+    "شاخه \"%s\" متعلق به كاربر ديگري است و نصب در آن ممكن نمي باشد. "
+    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد";
 
 // Notices of start-up.
 inline constexpr const char* kMediumNotFound = "رسانه نصب برنامه پيدا نشد";

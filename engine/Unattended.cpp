@@ -10,7 +10,7 @@
 
 namespace vorkal {
 
-StartPlan PlanStart(const CommandLine& line, const std::vector<std::string>& arguments,
+StartPlan PlanStart(const Switches& line, const std::vector<std::string>& arguments,
                     Platform& platform, SetupLog& log) {
     if (line.logFile && !log.Open(platform, *line.logFile)) {
         return {StartAction::End, kExitFailed};
@@ -24,7 +24,7 @@ StartPlan PlanStart(const CommandLine& line, const std::vector<std::string>& arg
     if (line.help) {
         return {StartAction::ShowSwitches, kExitInstalled};
     }
-    if (!platform.RelaunchedForRights() && !platform.ClaimSingleRun()) {
+    if (!StartedForRights(platform) && !platform.ClaimSingleRun()) {
         if (line.mode == RunMode::Wizard) {
             log.Write("the wizard runs already: its screen comes to the front");
             return {StartAction::FrontOtherCopy, kExitInstalled};
@@ -68,7 +68,7 @@ void UnattendedProgress::UpdateProgress(int32_t position, const std::string& cap
 // The screen is not turned into the finished one: the run closes itself.
 void UnattendedProgress::ShowFinished(uint8_t) {}
 
-bool PrepareUnattended(const CommandLine& line, const std::string& defaultDestination,
+bool PrepareUnattended(const Switches& line, const std::string& defaultDestination,
                        TInstallState& state, Platform& platform, SetupLog& log,
                        std::string& destination, unsigned& exitCode) {
     destination = defaultDestination;
@@ -102,8 +102,10 @@ bool PrepareUnattended(const CommandLine& line, const std::string& defaultDestin
     case WizardStart::Relaunched:
         break;
     }
-    log.Write("started again with administrator rights");
-    exitCode = kExitInstalled;
+    // The caller sees the real result: the elevated copy's.
+    log.Write("started again with administrator rights; waiting for that copy");
+    exitCode = platform.WaitForRelaunched();
+    log.Write("the copy with administrator rights ended with " + std::to_string(exitCode));
     return false;
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/CommandLine.h"
 #include "engine/ExitCodes.h"
 #include "engine/InstallState.h"
 #include "engine/SetupLog.h"
+#include "engine/Switches.h"
 
 namespace vorkal {
 
@@ -30,7 +30,7 @@ struct StartPlan {
 // Opens the log the line names and writes its first lines, then claims the product's one
 // installation at a time (the copy started for rights is no second start: the copy that
 // started it holds the claim).
-StartPlan PlanStart(const CommandLine& line, const std::vector<std::string>& arguments,
+StartPlan PlanStart(const Switches& line, const std::vector<std::string>& arguments,
                     Platform& platform, SetupLog& log);
 
 // Drives a screen, when there is one, through an unattended run: a notice is written to the
@@ -56,7 +56,7 @@ class UnattendedProgress : public InstallProgress {
 // default), the installed product, the medium and the rights. Returns true, with the
 // destination, when the installation may go on; otherwise false with the exit code to end with.
 // An installed product ends the start with 0 and is never launched.
-bool PrepareUnattended(const CommandLine& line, const std::string& defaultDestination,
+bool PrepareUnattended(const Switches& line, const std::string& defaultDestination,
                        TInstallState& state, Platform& platform, SetupLog& log,
                        std::string& destination, unsigned& exitCode);
 

@@ -2,6 +2,7 @@
 // settled (medium, rights) before anything shows; the welcome screen is shown, and only then
 // are COM joined and the other screens created; then the event loop runs until the program
 // ends.
+#include "engine/StartUp.h"
 #include "engine/Texts.h"
 #include "engine/Unattended.h"
 #include "ui/Application.h"
@@ -46,28 +47,33 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     LoadLibrariesFromSystemOnly();
     static SessionPlatform platform;
     // Without arguments nothing of this shows: no log, and the wizard as it always was.
-    const std::vector<std::string> arguments = platform.Arguments();
-    RunSession.line = vorkal::ParseCommandLine(arguments);
+    const std::vector<std::string> arguments = vorkal::CallerArguments(platform);
+    RunSession.line = vorkal::ParseSwitches(arguments);
     const vorkal::StartPlan plan =
         vorkal::PlanStart(RunSession.line, arguments, platform, RunSession.log);
+    unsigned code = plan.exitCode;
     switch (plan.action) {
     case StartAction::Wizard:
         break;
     case StartAction::Unattended:
-        RunUnattendedStart(instance, platform);
+        code = RunUnattendedStart(instance, platform);
+        break;
     case StartAction::ShowSwitches:
         ShowMessageBox(nullptr, MessageKind::Information, vorkal::SwitchList());
-        platform.EndProcess(plan.exitCode);
+        break;
     case StartAction::ShowFault:
         ShowMessageBox(nullptr, MessageKind::Warning,
                        vorkal::text::kInvalidCommandLine + RunSession.line.fault + "\n\n" +
                            vorkal::SwitchList());
-        platform.EndProcess(plan.exitCode);
+        break;
     case StartAction::FrontOtherCopy:
         BringRunningWizardToFront();
-        platform.EndProcess(plan.exitCode);
+        break;
     case StartAction::End:
-        platform.EndProcess(plan.exitCode);
+        break;
+    }
+    if (plan.action != StartAction::Wizard) {
+        platform.EndProcess(code);
     }
     vorkal::ui::InstallState.Log = &RunSession.log;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);

@@ -3,14 +3,14 @@
 // log's last line is the exit code.
 #pragma once
 
-#include "engine/CommandLine.h"
 #include "engine/SetupLog.h"
+#include "engine/Switches.h"
 #include "win32/Win32Platform.h"
 
 namespace vorkal::ui {
 
 struct Session {
-    CommandLine line;
+    Switches line;
     SetupLog log;
 };
 
@@ -23,7 +23,7 @@ class SessionPlatform : public Win32Platform {
 };
 
 // The person at the screen chose to quit: 1602 for a start with switches, 0 as ever without.
-[[noreturn]] void EndByUser();
+void EndByUser();
 
 // A notice the screen has shown ends the run: with switches, with the notice's exit code
 // (and the notice in the log); without, the caller goes on as it always did.

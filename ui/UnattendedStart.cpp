@@ -12,7 +12,7 @@
 
 namespace vorkal::ui {
 
-void RunUnattendedStart(HINSTANCE instance, Platform& platform) {
+unsigned RunUnattendedStart(HINSTANCE instance, Platform& platform) {
     const bool passive = RunSession.line.mode == RunMode::Passive;
     // Drives without a medium fail quietly instead of asking for one.
     SetErrorMode(SEM_FAILCRITICALERRORS);
@@ -22,7 +22,7 @@ void RunUnattendedStart(HINSTANCE instance, Platform& platform) {
     if (!PrepareUnattended(RunSession.line,
                            InitialDestination(platform.WindowsDirectory(), InstallState.FolderName),
                            InstallState, platform, RunSession.log, destination, code)) {
-        platform.EndProcess(code);
+        return code;
     }
     JoinComApartment();
     InstallProgress* screen = nullptr;
@@ -38,8 +38,7 @@ void RunUnattendedStart(HINSTANCE instance, Platform& platform) {
         screen = &Form3;
     }
     UnattendedProgress progress(platform, RunSession.log, screen);
-    platform.EndProcess(
-        InstallUnattended(InstallState, platform, RunSession.log, destination, progress));
+    return InstallUnattended(InstallState, platform, RunSession.log, destination, progress);
 }
 
 } // namespace vorkal::ui

@@ -1,5 +1,5 @@
-// The starts /quiet and /passive ask for: nothing is asked, nothing but the progress screen of
-// /passive is ever shown, and the process ends with the run's exit code.
+// The starts /quiet and /passive ask for: nothing is asked, and nothing but the progress screen
+// of /passive is ever shown. Gives the exit code to end with.
 #pragma once
 
 #include "engine/Platform.h"
@@ -7,6 +7,6 @@
 
 namespace vorkal::ui {
 
-[[noreturn]] void RunUnattendedStart(HINSTANCE instance, Platform& platform);
+unsigned RunUnattendedStart(HINSTANCE instance, Platform& platform);
 
 } // namespace vorkal::ui

@@ -68,7 +68,9 @@ void TForm3::PrepareStart() {
         platform.EndProcess(0);
         break;
     case WizardStart::Relaunched:
-        platform.EndProcess(0);
+        // Without switches the first copy ends at once, as it always did; with them its caller
+        // waits for the real result.
+        platform.EndProcess(RunSession.line.any ? platform.WaitForRelaunched() : 0);
     }
 }
 

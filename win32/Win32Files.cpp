@@ -94,6 +94,25 @@ class Win32File : public PlatformFile {
         return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
     }
 
+    // The file goes when the last handle on it closes, whatever its name is by then.
+    uint32_t Discard() override {
+        struct {
+            BOOLEAN DeleteFile;
+        } disposition = {TRUE};
+        IO_STATUS_BLOCK io = {};
+        const NTSTATUS status = NtSetInformationFile(
+            handle_, &io, &disposition, sizeof(disposition), FileDispositionInformation);
+        return NT_SUCCESS(status) ? 0 : RtlNtStatusToDosError(status);
+    }
+
+    bool IsPlainFile() override {
+        BY_HANDLE_FILE_INFORMATION info;
+        return GetFileInformationByHandle(handle_, &info) &&
+               !(info.dwFileAttributes &
+                 (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) &&
+               info.nNumberOfLinks == 1;
+    }
+
   private:
     static constexpr size_t kMaxBlock = 0x40000000; // one ReadFile/WriteFile call at most
     HANDLE handle_;
@@ -169,10 +188,6 @@ bool Win32Platform::CreateDirectory(const std::string& path) {
     return CreateDirectoryW(FileSystemPath(path).c_str(), nullptr) != FALSE;
 }
 
-bool Win32Platform::DeleteFile(const std::string& path) {
-    return DeleteFileW(FileSystemPath(path).c_str()) != FALSE;
-}
-
 uint32_t Win32Platform::MoveFile(const std::string& from, const std::string& to, bool replace) {
     // Never MOVEFILE_COPY_ALLOWED: a copy across volumes would leave a half file under the
     // target's name if it broke off.
@@ -185,11 +200,22 @@ uint32_t Win32Platform::MoveFile(const std::string& from, const std::string& to,
 std::unique_ptr<PlatformFile> Win32Platform::OpenFile(const std::string& path, FileAccess access,
                                                       uint32_t& error) {
     const std::wstring name = FileSystemPath(path);
-    const HANDLE handle = access == FileAccess::ReadExclusive
-                              ? CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
-                              : CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0,
-                                            nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    switch (access) {
+    case FileAccess::ReadExclusive:
+        handle = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+        break;
+    case FileAccess::ExistingEntry:
+        handle = CreateFileW(name.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0, nullptr,
+                             OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        break;
+    case FileAccess::CreateNew:
+        handle = CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                             CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        break;
+    }
     if (handle == INVALID_HANDLE_VALUE) {
         error = GetLastError();
         return nullptr;

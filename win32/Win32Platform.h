@@ -23,10 +23,11 @@ class Win32Platform : public Platform {
     bool DirectoryExists(const std::string& path) override;
     uint32_t FileAttributes(const std::string& path) override;
     bool CreateDirectory(const std::string& path) override;
-    bool DeleteFile(const std::string& path) override;
+    uint32_t CreateProtectedDirectory(const std::string& path) override;
+    std::unique_ptr<PlatformFolder> HoldFolder(const std::string& path, uint32_t& error) override;
+    uint32_t QueryTrust(const std::string& path, Trust& trust) override;
     uint32_t MoveFile(const std::string& from, const std::string& to, bool replace) override;
     bool FileVersion(const std::string& path, uint64_t& version) override;
-    uint32_t ProtectFolder(const std::string& path) override;
 
     std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
                                            uint32_t& error) override;
@@ -60,13 +61,17 @@ class Win32Platform : public Platform {
     std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, uint32_t& error) override;
     bool ClaimSingleRun() override;
 
-    std::vector<std::string> Arguments() override;
     std::string ProgramFolder() override;
     Elevation ProcessElevation() override;
-    bool RelaunchedForRights() override;
-    uint32_t RelaunchElevated(const std::string& folder) override;
+    std::vector<std::string> Arguments() override;
+    uint32_t RelaunchElevated(const std::string& folder,
+                              const std::vector<std::string>& arguments) override;
+    unsigned WaitForRelaunched() override;
 
     [[noreturn]] void EndProcess(unsigned code) override;
+
+  private:
+    void* relaunched_ = nullptr; // the process RelaunchElevated started, while it is waited for
 };
 
 // The form of a path to hand to the file functions: the path itself, or, when its full form is

@@ -1,4 +1,6 @@
-// The running process: its program's folder, its rights, and starting it again with more.
+// The running process: its program's folder, its arguments, its rights, and starting it again
+// with more.
+#include "engine/CommandLine.h"
 #include "win32/ComApartment.h"
 #include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
@@ -8,9 +10,6 @@
 namespace vorkal {
 
 namespace {
-
-// The argument a process started by RelaunchElevated is given, and only such a process.
-const wchar_t kRelaunchedForRights[] = L"/relaunched-for-rights";
 
 // The full path of the running program's file; "" when the system does not give it.
 std::wstring ProgramPath() {
@@ -64,39 +63,53 @@ Elevation Win32Platform::ProcessElevation() {
     return elevation.TokenIsElevated ? Elevation::Elevated : Elevation::Limited;
 }
 
-bool Win32Platform::RelaunchedForRights() {
-    int count = 0;
-    wchar_t** arguments = late::CommandLineToArgvW(GetCommandLineW(), &count);
-    if (arguments == nullptr)
-        return false;
-    bool relaunched = false;
-    for (int at = 1; at < count; ++at) {
-        if (std::wstring(arguments[at]) == kRelaunchedForRights)
-            relaunched = true;
-    }
-    LocalFree(arguments);
-    return relaunched;
+// Read without the shell's parser, which would load its library before the first screen.
+std::vector<std::string> Win32Platform::Arguments() {
+    std::vector<std::string> arguments = SplitCommandLine(ToUtf8(GetCommandLineW()));
+    arguments.erase(arguments.begin());
+    return arguments;
 }
 
-uint32_t Win32Platform::RelaunchElevated(const std::string& folder) {
+uint32_t Win32Platform::RelaunchElevated(const std::string& folder,
+                                         const std::vector<std::string>& arguments) {
     JoinComApartment();
     const std::wstring program = ProgramPath();
     const std::wstring directory = ToUtf16(folder);
+    std::string line;
+    for (const std::string& argument : arguments) {
+        line += (line.empty() ? "" : " ") + QuoteArgument(argument);
+    }
+    const std::wstring parameters = ToUtf16(line);
     SHELLEXECUTEINFOW info = {};
     info.cbSize = sizeof(info);
     // Started before this call returns, since the caller ends the process right after; any
     // refusal is reported here, not shown by the shell.
-    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
     info.lpVerb = L"runas";
     info.lpFile = program.c_str();
-    info.lpParameters = kRelaunchedForRights;
+    info.lpParameters = parameters.c_str();
     info.lpDirectory = directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (late::ShellExecuteExW(&info))
+    if (late::ShellExecuteExW(&info)) {
+        relaunched_ = info.hProcess;
         return 0;
+    }
     const DWORD error = GetLastError();
     // A failure must never read as a start.
     return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+unsigned Win32Platform::WaitForRelaunched() {
+    // Without a process to wait for, the outcome is unknown: a failure, never a success.
+    DWORD code = ERROR_INSTALL_FAILURE;
+    if (relaunched_ != nullptr) {
+        WaitForSingleObject(relaunched_, INFINITE);
+        if (!GetExitCodeProcess(relaunched_, &code))
+            code = ERROR_INSTALL_FAILURE;
+        CloseHandle(relaunched_);
+        relaunched_ = nullptr;
+    }
+    return code;
 }
 
 void Win32Platform::EndProcess(unsigned code) {

@@ -2,7 +2,6 @@
 // installation at a time.
 #include <vector>
 
-#include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
@@ -48,21 +47,6 @@ std::vector<BYTE> TokenUser() {
 }
 
 } // namespace
-
-std::vector<std::string> Win32Platform::Arguments() {
-    std::vector<std::string> list;
-    int count = 0;
-    wchar_t** arguments = late::CommandLineToArgvW(GetCommandLineW(), &count);
-    if (arguments == nullptr)
-        return list;
-    for (int at = 1; at < count; ++at) {
-        // The mark of the copy started for rights is the program's own, not the caller's.
-        if (std::wstring(arguments[at]) != L"/relaunched-for-rights")
-            list.push_back(ToUtf8(arguments[at]));
-    }
-    LocalFree(arguments);
-    return list;
-}
 
 std::string Win32Platform::AccountName() {
     const std::vector<BYTE> user = TokenUser();

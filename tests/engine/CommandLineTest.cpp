@@ -1,127 +1,71 @@
-#include "engine/CommandLine.h"
-#include "engine/Texts.h"
-
+// A command line is read as Windows' C runtime reads it, and an argument handed on arrives as it
+// was sent.
 #include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/CommandLine.h"
 
 namespace vorkal {
 namespace {
 
-struct LineCase {
-    std::vector<std::string> arguments;
-    bool valid;
-    RunMode mode;
-    std::string destination; // "" when none
-    std::string log;         // "" when none
-    std::string fault;
+using Arguments = std::vector<std::string>;
+
+struct SplitCase {
+    const char* name;
+    const char* line;
+    Arguments expected;
 };
 
-class ParseTest : public ::testing::TestWithParam<LineCase> {};
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
-TEST_P(ParseTest, ReadsTheSwitches) {
-    const LineCase& c = GetParam();
-    const CommandLine line = ParseCommandLine(c.arguments);
-    EXPECT_EQ(line.valid, c.valid);
-    EXPECT_EQ(line.fault, c.fault);
-    if (c.valid) {
-        EXPECT_EQ(line.mode, c.mode);
-        EXPECT_EQ(line.destination.value_or(""), c.destination);
-        EXPECT_EQ(line.logFile.value_or(""), c.log);
-    }
+class SplitCommandLineTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLineTest, GivesTheArgumentsTheRuntimeGives) {
+    EXPECT_EQ(SplitCommandLine(GetParam().line), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, ParseTest,
-    ::testing::Values(
-        LineCase{{}, true, RunMode::Wizard, "", "", ""},
-        LineCase{{"/quiet"}, true, RunMode::Quiet, "", "", ""},
-        LineCase{{"-QUIET"}, true, RunMode::Quiet, "", "", ""},
-        LineCase{{"/Passive", "/norestart"}, true, RunMode::Passive, "", "", ""},
-        LineCase{{"/dir=D:\\Apps\\Vorkalindex", "/quiet"},
-                 true,
-                 RunMode::Quiet,
-                 "D:\\Apps\\Vorkalindex",
-                 "",
-                 ""},
-        LineCase{{"/DIR=\"D:\\x\"", "-log=\"C:\\my logs\\s.log\""},
-                 true,
-                 RunMode::Wizard,
-                 "D:\\x",
-                 "C:\\my logs\\s.log",
-                 ""},
-        LineCase{{"/log=C:\\s.log"}, true, RunMode::Wizard, "", "C:\\s.log", ""},
-        LineCase{{"/silent"}, false, RunMode::Wizard, "", "", "/silent"},
-        LineCase{{"/quiet", "/passive"}, false, RunMode::Wizard, "", "", "/passive"},
-        LineCase{{"/quiet", "/quiet"}, false, RunMode::Wizard, "", "", "/quiet"},
-        LineCase{{"/x", "/y"}, false, RunMode::Wizard, "", "", "/x"},
-        LineCase{{"/quiet=yes"}, false, RunMode::Wizard, "", "", "/quiet=yes"},
-        LineCase{{"/dir"}, false, RunMode::Wizard, "", "", "/dir"},
-        LineCase{{"/dir="}, false, RunMode::Wizard, "", "", "/dir="},
-        LineCase{{"/log=\"\""}, false, RunMode::Wizard, "", "", "/log=\"\""},
-        LineCase{{"/dir=C:\\a", "/dir=C:\\b"}, false, RunMode::Wizard, "", "", "/dir=C:\\b"},
-        LineCase{{"quiet"}, false, RunMode::Wizard, "", "", "quiet"},
-        LineCase{{"/"}, false, RunMode::Wizard, "", "", "/"},
-        LineCase{{""}, false, RunMode::Wizard, "", "", ""},
-        LineCase{{"/quiet", "C:\\x"}, false, RunMode::Quiet, "", "", "C:\\x"}));
+    Cases, SplitCommandLineTest,
+    ::testing::Values(SplitCase{"ProgramOnly", "setup.exe", {"setup.exe"}},
+                      SplitCase{"QuotedProgramKeepsItsBackslashes",
+                                "\"C:\\my dir\\setup.exe\"  /a",
+                                {"C:\\my dir\\setup.exe", "/a"}},
+                      SplitCase{"ProgramEndingInABackslashBeforeAQuote", "\"E:\\\"x", {"E:\\x"}},
+                      SplitCase{"BlanksSeparate", "p a\t b  ", {"p", "a", "b"}},
+                      SplitCase{
+                          "QuotesGroupAnywhere", "p /dir=\"C:\\a b\"c", {"p", "/dir=C:\\a bc"}},
+                      SplitCase{"EscapedQuote", "p a\\\"b", {"p", "a\"b"}},
+                      SplitCase{"BackslashesNotBeforeAQuoteStay", "p a\\\\b\\", {"p", "a\\\\b\\"}},
+                      SplitCase{"EvenBackslashesBeforeAQuote", "p \"a\\\\\" b", {"p", "a\\", "b"}},
+                      SplitCase{"EmptyQuoted", "p \"\" x", {"p", "", "x"}},
+                      SplitCase{"DoubledQuoteInsideQuotes", "p \"a\"\"b\"", {"p", "a\"b"}},
+                      SplitCase{"UnclosedQuoteRunsToTheEnd", "p \"a b", {"p", "a b"}},
+                      SplitCase{"Persian", "p /dir=D:\\\xD9\x88", {"p", "/dir=D:\\\xD9\x88"}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return info.param.name; });
 
-TEST(ParseTest, KnowsHelpAndNoRestart) {
-    const CommandLine line = ParseCommandLine({"/?", "-NoRestart"});
-    EXPECT_TRUE(line.valid);
-    EXPECT_TRUE(line.help);
-    EXPECT_TRUE(line.noRestart);
-    EXPECT_TRUE(line.any);
-    EXPECT_FALSE(ParseCommandLine({}).any);
-}
-
-// A quiet line stays quiet whatever switch makes it invalid, so its fault brings up no box,
-// and a log named after the fault still says it.
-TEST(ParseTest, ReadsOnAfterAFault) {
-    const CommandLine line = ParseCommandLine({"/bogus", "/quiet", "/log=C:\\s.log"});
-    EXPECT_FALSE(line.valid);
-    EXPECT_EQ(line.fault, "/bogus");
-    EXPECT_EQ(line.mode, RunMode::Quiet);
-    EXPECT_EQ(line.logFile.value_or(""), "C:\\s.log");
-}
-
-struct DestinationCase {
-    std::string value;
-    std::string destination; // "" when refused
-    const char* notice;
-};
-
-class DestinationSwitchTest : public ::testing::TestWithParam<DestinationCase> {};
-
-TEST_P(DestinationSwitchTest, HoldsTheChoosersRules) {
-    const DestinationCase& c = GetParam();
-    const char* notice = "unset";
-    const std::optional<std::string> destination = DestinationFromSwitch(c.value, notice);
-    EXPECT_EQ(destination.value_or(""), c.destination);
-    if (c.notice == nullptr) {
-        EXPECT_EQ(notice, nullptr);
-    } else {
-        EXPECT_STREQ(notice, c.notice);
+TEST(QuoteArgumentTest, EveryArgumentComesBackAsItWasSent) {
+    const Arguments sent{"/relaunched-for-rights",
+                         "/medium=E:\\",
+                         "/medium=C:\\my medium\\",
+                         "a \"quoted\" word",
+                         "back\\\\slashes\\\\\"",
+                         "",
+                         "\t",
+                         "\xD8\xB4\xD8\xA7\xD8\xAE\xD9\x87 \xD9\x85"};
+    std::string line = "setup.exe";
+    for (const std::string& argument : sent) {
+        line += " " + QuoteArgument(argument);
     }
+    Arguments expected{"setup.exe"};
+    expected.insert(expected.end(), sent.begin(), sent.end());
+    EXPECT_EQ(SplitCommandLine(line), expected);
+    EXPECT_EQ(QuoteArgument("/plain"), "/plain");
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Values, DestinationSwitchTest,
-    ::testing::Values(DestinationCase{"D:\\Vorkalindex", "D:\\Vorkalindex", nullptr},
-                      DestinationCase{"d:\\apps\\v\\", "d:\\apps\\v", nullptr},
-                      DestinationCase{"D:\\My Apps\\V", "", text::kPathWithSpace},
-                      DestinationCase{"D:\\", "", text::kDestinationRefused},
-                      DestinationCase{"D:", "", text::kDestinationRefused},
-                      DestinationCase{"Vorkalindex", "", text::kDestinationRefused},
-                      DestinationCase{"\\Vorkalindex", "", text::kDestinationRefused},
-                      DestinationCase{"\\\\server\\share\\V", "", text::kDestinationRefused},
-                      DestinationCase{"D:\\a\\..\\..\\Windows", "", text::kDestinationRefused},
-                      DestinationCase{"D:\\a\\.\\b", "", text::kDestinationRefused},
-                      DestinationCase{"D:\\a\\\\b", "", text::kDestinationRefused},
-                      DestinationCase{"D:/a", "", text::kDestinationRefused},
-                      DestinationCase{"D:\\a*b", "", text::kDestinationRefused},
-                      DestinationCase{"D:\\a:b", "", text::kDestinationRefused},
-                      DestinationCase{"D:\\nul", "", text::kDestinationRefused},
-                      DestinationCase{"D:\\x\\Com1.txt", "", text::kDestinationRefused},
-                      DestinationCase{"D:\\dots.", "", text::kDestinationRefused},
-                      DestinationCase{"1:\\a", "", text::kDestinationRefused}));
 
 } // namespace
 } // namespace vorkal

@@ -42,6 +42,8 @@ class BlockRecorder : public FakeWindows {
         uint32_t Rename(const std::string& target, bool replace) override {
             return file_->Rename(target, replace);
         }
+        uint32_t Discard() override { return file_->Discard(); }
+        bool IsPlainFile() override { return file_->IsPlainFile(); }
 
       private:
         std::unique_ptr<PlatformFile> file_;

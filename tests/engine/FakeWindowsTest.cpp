@@ -479,32 +479,62 @@ TEST(FakeWindowsTest, ASizeQueryCanFail) {
     EXPECT_EQ(error, kErrorNotReady);
 }
 
-TEST(FakeWindowsTest, ProtectFolderCoversTheTreeBelowIt) {
+const std::vector<std::string> kProductEntries{"SYSTEM:full", "Administrators:full",
+                                               "Users:read-execute"};
+
+TEST(FakeWindowsTest, ProtectingAHeldFolderRespreadsWhatIsInheritedAndNothingElse) {
     FakeWindows windows;
     windows.AddFile("C:\\P\\old\\f.txt", "x");
+    windows.SetOwner("C:\\P\\old\\f.txt", "Mallory");
+    windows.Grant("C:\\P\\old", "Users:modify");
+    ASSERT_EQ(windows.CreateProtectedDirectory("C:\\P\\kept"), 0u);
+    windows.Grant("C:\\P\\kept", "Backup:read");
     EXPECT_FALSE(windows.AccessList("C:\\P"));
-    ASSERT_EQ(windows.ProtectFolder("C:\\P"), 0u);
-    ASSERT_TRUE(windows.CreateDirectory("C:\\P\\new"));
+
     uint32_t error = 0;
-    ASSERT_TRUE(windows.OpenFile("C:\\P\\new\\g.txt", FileAccess::CreateNew, error));
-    const std::vector<std::string> entries{"SYSTEM:full", "Administrators:full",
-                                           "Users:read-execute"};
-    const auto own = windows.AccessList("C:\\P");
-    ASSERT_TRUE(own);
-    EXPECT_TRUE(own->protectedList);
-    EXPECT_EQ(own->owner, "Administrators");
-    EXPECT_EQ(own->entries, entries);
-    for (const char* below :
-         {"C:\\P\\old", "C:\\P\\old\\f.txt", "C:\\P\\new", "C:\\P\\new\\g.txt"}) {
-        const auto inherited = windows.AccessList(below);
-        ASSERT_TRUE(inherited) << below;
-        EXPECT_FALSE(inherited->protectedList) << below;
-        EXPECT_EQ(inherited->entries, entries) << below;
-    }
+    const auto held = windows.HoldFolder("C:\\P", error);
+    ASSERT_TRUE(held);
+    ASSERT_EQ(held->Protect(), 0u);
+    ASSERT_TRUE(windows.CreateDirectory("C:\\P\\new"));
+
+    EXPECT_EQ(windows.AccessList("C:\\P"),
+              (FakeAccessList{true, "Administrators", kProductEntries}));
+    EXPECT_EQ(windows.AccessList("C:\\P\\new"),
+              (FakeAccessList{false, "Administrators", kProductEntries}));
+    // Owners and own entries below stay as they were; only the inherited part changes.
+    std::vector<std::string> old{"Users:modify"};
+    old.insert(old.end(), kProductEntries.begin(), kProductEntries.end());
+    EXPECT_EQ(windows.AccessList("C:\\P\\old"), (FakeAccessList{false, "Administrators", old}));
+    EXPECT_EQ(windows.AccessList("C:\\P\\old\\f.txt"), (FakeAccessList{false, "Mallory", old}));
+    // A protected list below takes nothing from above.
+    std::vector<std::string> kept = kProductEntries;
+    kept.push_back("Backup:read");
+    EXPECT_EQ(windows.AccessList("C:\\P\\kept"), (FakeAccessList{true, "Administrators", kept}));
     EXPECT_FALSE(windows.AccessList("C:\\WINDOWS"));
 }
 
-TEST(FakeWindowsTest, ProtectFolderFailsWhereTheVolumeKeepsNoListsOrWhereTold) {
+TEST(FakeWindowsTest, AHeldFolderIsTheEntryItselfAndCannotBeMovedUntilReleased) {
+    FakeWindows windows;
+    windows.AddFolder("C:\\target");
+    windows.AddLink("C:\\link", "C:\\target");
+    uint32_t error = 0;
+    auto link = windows.HoldFolder("C:\\link", error);
+    ASSERT_TRUE(link);
+    EXPECT_FALSE(link->IsPlainFolder());
+    ASSERT_EQ(link->Protect(), 0u);
+    EXPECT_FALSE(windows.AccessList("C:\\target"));
+
+    auto held = windows.HoldFolder("C:\\target", error);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->IsPlainFolder());
+    EXPECT_EQ(windows.MoveFile("C:\\target", "C:\\away", false), kErrorSharingViolation);
+    held.reset();
+    EXPECT_EQ(windows.MoveFile("C:\\target", "C:\\away", false), 0u);
+    EXPECT_FALSE(windows.HoldFolder("C:\\missing", error));
+    EXPECT_EQ(error, kErrorFileNotFound);
+}
+
+TEST(FakeWindowsTest, ProtectionFailsWhereTheVolumeKeepsNoListsOrWhereTold) {
     FakeWindows windows;
     FakeDriveFormat fat;
     fat.accessLists = false;
@@ -512,20 +542,79 @@ TEST(FakeWindowsTest, ProtectFolderFailsWhereTheVolumeKeepsNoListsOrWhereTold) {
     windows.AddFolder("E:\\P");
     windows.AddFolder("C:\\P");
     windows.FailProtect("C:\\P", kErrorAccessDenied);
-    EXPECT_EQ(windows.ProtectFolder("E:\\P"), kErrorNotSupported);
-    EXPECT_EQ(windows.ProtectFolder("C:\\P"), kErrorAccessDenied);
-    EXPECT_EQ(windows.ProtectFolder("C:\\missing"), kErrorFileNotFound);
-    EXPECT_FALSE(windows.AccessList("E:\\P"));
+    uint32_t error = 0;
+    EXPECT_EQ(windows.HoldFolder("E:\\P", error)->Protect(), kErrorNotSupported);
+    EXPECT_EQ(windows.HoldFolder("C:\\P", error)->Protect(), kErrorAccessDenied);
+    Trust trust = Trust::Trusted;
+    EXPECT_EQ(windows.QueryTrust("E:\\P", trust), kErrorNotSupported);
+    EXPECT_EQ(windows.CreateProtectedDirectory("E:\\Q"), 0u);
+    EXPECT_FALSE(windows.AccessList("E:\\Q"));
     EXPECT_FALSE(windows.AccessList("C:\\P"));
 }
 
-TEST(FakeWindowsTest, ProtectFolderThroughALinkProtectsItsTarget) {
+struct TrustCase {
+    const char* name;
+    const char* owner;
+    const char* entry; // an own entry, or ""
+    Trust expected;
+};
+
+void PrintTo(const TrustCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class FakeTrustTest : public ::testing::TestWithParam<TrustCase> {};
+
+TEST_P(FakeTrustTest, FollowsTheOwnerAndWhoMayChangeTheEntry) {
+    const TrustCase& c = GetParam();
     FakeWindows windows;
+    windows.SetRunningAccount("Dana");
+    windows.AddFile("C:\\d\\f.txt", "x");
+    windows.SetOwner("C:\\d\\f.txt", c.owner);
+    if (*c.entry != '\0') {
+        windows.Grant("C:\\d\\f.txt", c.entry);
+    }
+    Trust trust = Trust::Trusted;
+    ASSERT_EQ(windows.QueryTrust("C:\\d\\f.txt", trust), 0u);
+    EXPECT_EQ(trust, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FakeTrustTest,
+    ::testing::Values(TrustCase{"Administrators", "Administrators", "", Trust::Trusted},
+                      TrustCase{"System", "SYSTEM", "Users:read-execute", Trust::Trusted},
+                      TrustCase{"TrustedInstaller", "TrustedInstaller", "", Trust::Trusted},
+                      TrustCase{"RunningAccount", "Dana", "Dana:full", Trust::Trusted},
+                      TrustCase{"OtherOwner", "Mallory", "", Trust::ForeignOwner},
+                      TrustCase{"OtherWriter", "Administrators", "Authenticated Users:modify",
+                                Trust::ForeignWriter},
+                      TrustCase{"OtherReader", "Administrators", "Mallory:read", Trust::Trusted}),
+    [](const ::testing::TestParamInfo<TrustCase>& info) { return info.param.name; });
+
+TEST(FakeWindowsTest, ADiscardedFileGoesWithItsLastHandleAndOnlyThroughAHandleThatMayDelete) {
+    FakeWindows windows;
+    windows.AddFile("C:\\d\\a.txt", "x");
     windows.AddFolder("C:\\target");
-    windows.AddLink("C:\\link", "C:\\target");
-    ASSERT_EQ(windows.ProtectFolder("C:\\link"), 0u);
-    EXPECT_TRUE(windows.AccessList("C:\\target"));
-    EXPECT_FALSE(windows.AccessList("C:\\link"));
+    windows.AddLink("C:\\d\\link", "C:\\target");
+    uint32_t error = 0;
+    auto reader = windows.OpenFile("C:\\d\\a.txt", FileAccess::ReadExclusive, error);
+    EXPECT_EQ(reader->Discard(), kErrorAccessDenied);
+    reader.reset();
+
+    auto link = windows.OpenFile("C:\\d\\link", FileAccess::ExistingEntry, error);
+    ASSERT_TRUE(link);
+    EXPECT_FALSE(link->IsPlainFile());
+    auto entry = windows.OpenFile("C:\\d\\a.txt", FileAccess::ExistingEntry, error);
+    ASSERT_TRUE(entry);
+    EXPECT_TRUE(entry->IsPlainFile());
+    ASSERT_EQ(entry->Discard(), 0u);
+    // On its way out the name still stands, but opens for nobody.
+    EXPECT_TRUE(windows.Exists("C:\\d\\a.txt"));
+    EXPECT_FALSE(windows.OpenFile("C:\\d\\a.txt", FileAccess::CreateNew, error));
+    EXPECT_EQ(error, kErrorAccessDenied);
+    entry.reset();
+    EXPECT_FALSE(windows.Exists("C:\\d\\a.txt"));
+    EXPECT_TRUE(windows.Exists("C:\\target"));
 }
 
 TEST(FakeWindowsTest, AFileVersionTravelsWithTheBytes) {
@@ -595,17 +684,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FakeWindowsTest, TheProcessRightsAndRelaunchesAreSetAndRecorded) {
     FakeWindows windows;
     EXPECT_EQ(windows.ProcessElevation(), Elevation::Unavailable);
-    EXPECT_FALSE(windows.RelaunchedForRights());
+    EXPECT_TRUE(windows.Arguments().empty());
     windows.SetProgramFolder("D:\\");
     windows.SetElevation(Elevation::Limited);
-    windows.SetRelaunchedForRights(true);
+    windows.SetArguments({"/x"});
     EXPECT_EQ(windows.ProgramFolder(), "D:\\");
     EXPECT_EQ(windows.ProcessElevation(), Elevation::Limited);
-    EXPECT_TRUE(windows.RelaunchedForRights());
-    EXPECT_EQ(windows.RelaunchElevated("E:\\"), 0u);
+    EXPECT_EQ(windows.Arguments(), (std::vector<std::string>{"/x"}));
+    EXPECT_EQ(windows.RelaunchElevated("E:\\", {"/a"}), 0u);
     windows.SetRelaunchResult(kErrorCancelled);
-    EXPECT_EQ(windows.RelaunchElevated("D:\\"), kErrorCancelled);
+    EXPECT_EQ(windows.RelaunchElevated("D:\\", {}), kErrorCancelled);
     EXPECT_EQ(windows.Relaunches(), (std::vector<std::string>{"E:\\", "D:\\"}));
+    EXPECT_EQ(windows.RelaunchArguments(), (std::vector<std::vector<std::string>>{{"/a"}, {}}));
 }
 
 TEST(FakeWindowsTest, InjectedWriteAndReadFaults) {

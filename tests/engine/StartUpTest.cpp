@@ -34,15 +34,33 @@ class StartUpTest : public ::testing::Test {
     TInstallState state;
 };
 
-TEST_F(StartUpTest, TheMediumIsFoundInTheCurrentFolderFirst) {
+TEST_F(StartUpTest, TheMediumBesideTheProgramComesBeforeTheCurrentFolder) {
+    // A prompt in a folder that others can write, holding a medium of theirs.
+    windows.AddFolder("D:\\ELSEWHERE\\CAB");
+    EXPECT_EQ(Start("D:\\ELSEWHERE"), WizardStart::Run);
+    EXPECT_EQ(state.StartDir, "D:\\SETUP");
+}
+
+TEST_F(StartUpTest, WithoutAMediumBesideTheProgramTheCurrentFolderHoldsIt) {
+    windows.SetProgramFolder("C:\\");
     windows.AddFolder("D:\\ELSEWHERE\\CAB");
     EXPECT_EQ(Start("D:\\ELSEWHERE"), WizardStart::Run);
     EXPECT_EQ(state.StartDir, "D:\\ELSEWHERE");
 }
 
-TEST_F(StartUpTest, WithoutAMediumHereTheProgramsFolderHoldsIt) {
+TEST_F(StartUpTest, TheCopyStartedForRightsTakesTheMediumItWasHandedAndNothingElse) {
+    windows.AddFolder("D:\\ELSEWHERE\\CAB");
+    windows.SetProgramFolder("D:\\ELSEWHERE");
+    windows.SetElevation(Elevation::Elevated);
+    windows.SetArguments({"/relaunched-for-rights", "/medium=D:\\SETUP"});
     EXPECT_EQ(Start("D:\\ELSEWHERE"), WizardStart::Run);
     EXPECT_EQ(state.StartDir, "D:\\SETUP");
+
+    // Handed none, or one without the product folder: no medium at all.
+    for (const char* medium : {"", "/medium=D:\\NONE"}) {
+        windows.SetArguments({"/relaunched-for-rights", medium});
+        EXPECT_EQ(Start("D:\\ELSEWHERE"), WizardStart::MediumMissing) << medium;
+    }
 }
 
 TEST_F(StartUpTest, NoMediumAnywhereStartsNothing) {
@@ -67,6 +85,8 @@ struct RightsCase {
     Folders relaunches;
 };
 
+const std::vector<std::string> kHandedSetup{"/relaunched-for-rights", "/medium=D:\\SETUP"};
+
 // Shown by the test runner in place of the case's bytes.
 void PrintTo(const RightsCase& c, std::ostream* out) {
     *out << c.name;
@@ -77,12 +97,16 @@ class StartUpRightsTest : public StartUpTest, public ::testing::WithParamInterfa
 TEST_P(StartUpRightsTest, RaisesRightsOnlyWhereTheSystemCan) {
     const RightsCase& c = GetParam();
     windows.SetElevation(c.elevation);
-    windows.SetRelaunchedForRights(c.relaunched);
+    if (c.relaunched) {
+        windows.SetArguments(kHandedSetup);
+    }
     windows.SetRelaunchResult(c.relaunchResult);
-    // Started from elsewhere: the elevated copy starts in the same current folder and finds the
-    // medium from there as this one did.
+    // Started from elsewhere: the elevated copy starts in the medium's folder and is handed it.
     EXPECT_EQ(Start("D:\\ELSEWHERE"), c.expected);
     EXPECT_EQ(windows.Relaunches(), c.relaunches);
+    for (const auto& arguments : windows.RelaunchArguments()) {
+        EXPECT_EQ(arguments, kHandedSetup);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -91,24 +115,20 @@ INSTANTIATE_TEST_SUITE_P(
         RightsCase{
             "SystemWithoutElevation", Elevation::Unavailable, false, 0, WizardStart::Run, {}},
         RightsCase{"AlreadyElevated", Elevation::Elevated, false, 0, WizardStart::Run, {}},
-        RightsCase{"NotElevated",
-                   Elevation::Limited,
-                   false,
-                   0,
-                   WizardStart::Relaunched,
-                   {"D:\\ELSEWHERE"}},
+        RightsCase{
+            "NotElevated", Elevation::Limited, false, 0, WizardStart::Relaunched, {"D:\\SETUP"}},
         RightsCase{"ElevationRefused",
                    Elevation::Limited,
                    false,
                    kErrorCancelled,
                    WizardStart::RightsRefused,
-                   {"D:\\ELSEWHERE"}},
+                   {"D:\\SETUP"}},
         RightsCase{"ElevationFailed",
                    Elevation::Limited,
                    false,
                    kErrorAccessDenied,
                    WizardStart::RightsRefused,
-                   {"D:\\ELSEWHERE"}},
+                   {"D:\\SETUP"}},
         // Elevation switched off: the copy would start another copy without end.
         RightsCase{"RelaunchedCopyStillNotElevated",
                    Elevation::Limited,

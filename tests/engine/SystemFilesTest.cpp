@@ -263,8 +263,8 @@ TEST_F(SystemFilesTest, SkipsLinesThatAreNotPlainNames) {
     EXPECT_EQ(std::vector<std::string>{InSystem32("good.dll")}, fake.LibraryLoads());
 }
 
-// A library shared with other programs never goes back to an older version; without a version
-// on both sides there is nothing to compare, and the medium's copy goes in.
+// A library shared with other programs never goes back to an older version, nor to one without
+// a version; only an installed library without a version is replaced whatever the medium has.
 TEST_F(SystemFilesTest, AnOlderLibraryNeverReplacesANewerOne) {
     struct Case {
         const char* name;
@@ -278,7 +278,7 @@ TEST_F(SystemFilesTest, AnOlderLibraryNeverReplacesANewerOne) {
                           {"older build only", v2, v2 + 1, false},
                           {"same", v2, v2, true},
                           {"newer", v2, v1, true},
-                          {"medium without version", 0, v2, true},
+                          {"medium without version", 0, v2, false},
                           {"installed without version", v1, 0, true},
                           {"neither with a version", 0, 0, true}};
     for (const Case& c : cases) {

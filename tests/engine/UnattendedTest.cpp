@@ -1,5 +1,6 @@
 #include "engine/Unattended.h"
 #include "engine/ExitCodes.h"
+#include "engine/StartUp.h"
 #include "engine/Texts.h"
 #include "tests/engine/RecordingProgress.h"
 #include "tests/fake/FakeWindows.h"
@@ -48,7 +49,8 @@ class UnattendedTest : public ::testing::Test {
 
     // The whole unattended start as the program makes it; its exit code.
     unsigned Start(const std::vector<std::string>& arguments) {
-        const CommandLine line = ParseCommandLine(arguments);
+        windows.SetArguments(arguments);
+        const Switches line = ParseSwitches(arguments);
         const StartPlan plan = PlanStart(line, arguments, windows, log);
         if (plan.action != StartAction::Unattended) {
             return plan.exitCode;
@@ -196,6 +198,22 @@ INSTANTIATE_TEST_SUITE_P(
                               "install-error"}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
 
+// Where rights must be asked for, the switches go to the elevated copy, and the caller gets
+// that copy's exit code, whatever it is.
+TEST_F(UnattendedTest, TheCopyStartedForRightsGetsTheSwitchesAndGivesItsExitCode) {
+    for (const unsigned code : {0u, 112u, 1603u}) {
+        windows.SetElevation(Elevation::Limited);
+        windows.SetSingleRunTaken(false);
+        windows.SetRelaunchedExitCode(code);
+        EXPECT_EQ(Start({"/quiet", "/dir=D:\\V", std::string("/log=") + kLog}), code);
+        EXPECT_EQ(windows.RelaunchArguments().back(),
+                  (std::vector<std::string>{"/relaunched-for-rights", "/medium=D:\\", "/quiet",
+                                            "/dir=D:\\V", std::string("/log=") + kLog}));
+        EXPECT_FALSE(windows.Exists("D:\\V"));
+    }
+    EXPECT_TRUE(Holds(Events(windows), "the copy with administrator rights ended with 1603"));
+}
+
 // A log that cannot be opened is said through 1603 before anything happens.
 TEST_F(UnattendedTest, ALogThatCannotBeOpenedEndsWith1603AndInstallsNothing) {
     for (const char* log : {"C:\\missing\\setup.log", "C:\\logs", "Q:\\setup.log"}) {
@@ -229,9 +247,15 @@ TEST_P(PlanStartTest, DecidesBeforeAnyScreen) {
     const PlanCase& c = GetParam();
     FakeWindows windows;
     windows.SetSingleRunTaken(c.otherCopyRuns);
-    windows.SetRelaunchedForRights(c.relaunched);
+    std::vector<std::string> arguments;
+    if (c.relaunched) {
+        arguments = {"/relaunched-for-rights", "/medium=D:\\"};
+    }
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    windows.SetArguments(arguments);
+    EXPECT_EQ(CallerArguments(windows), c.arguments);
     SetupLog log;
-    const StartPlan plan = PlanStart(ParseCommandLine(c.arguments), c.arguments, windows, log);
+    const StartPlan plan = PlanStart(ParseSwitches(c.arguments), c.arguments, windows, log);
     EXPECT_EQ(plan.action, c.action);
     EXPECT_EQ(plan.exitCode, c.code);
 }

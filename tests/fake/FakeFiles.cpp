@@ -33,12 +33,18 @@ bool Matches(const char* mask, const char* name) {
 
 class FakeFile : public PlatformFile {
   public:
+    // writable: the bytes may be written; deletable: the handle holds the right to delete.
     FakeFile(FakeWindows& windows, std::shared_ptr<FakeWindows::Node> node, std::string path,
-             bool writable)
-        : windows_(windows), node_(std::move(node)), path_(std::move(path)), writable_(writable) {
+             bool writable, bool deletable)
+        : windows_(windows), node_(std::move(node)), path_(std::move(path)), writable_(writable),
+          deletable_(deletable) {
         ++node_->handles;
     }
-    ~FakeFile() override { --node_->handles; }
+    ~FakeFile() override {
+        if (--node_->handles == 0 && node_->discarded) {
+            windows_.RemoveNode(*node_);
+        }
+    }
     int64_t Size(uint32_t& error) override {
         if (node_->sizeError != 0) {
             error = node_->sizeError;
@@ -56,8 +62,11 @@ class FakeFile : public PlatformFile {
     }
     // A file opened for reading holds no right to delete, so it cannot be renamed.
     uint32_t Rename(const std::string& target, bool replace) override {
-        if (!writable_) {
+        if (!deletable_ || !writable_) {
             return kErrorAccessDenied;
+        }
+        if (node_->discarded) {
+            return kErrorAccessDenied; // a file on its way out takes no new name
         }
         const uint32_t error = windows_.MoveNode(path_, target, replace, 1);
         if (error == 0) {
@@ -65,12 +74,24 @@ class FakeFile : public PlatformFile {
         }
         return error;
     }
+    uint32_t Discard() override {
+        if (!deletable_) {
+            return kErrorAccessDenied;
+        }
+        if (node_->IsFolder() && !node_->IsLink() && !node_->children.empty()) {
+            return kErrorDirNotEmpty;
+        }
+        node_->discarded = true;
+        return 0;
+    }
+    bool IsPlainFile() override { return !node_->IsFolder() && !node_->IsLink(); }
 
   private:
     FakeWindows& windows_;
     std::shared_ptr<FakeWindows::Node> node_;
     std::string path_; // its full name now
     bool writable_;
+    bool deletable_;
     int64_t offset_ = 0;
 };
 
@@ -81,34 +102,40 @@ class DeviceFile : public PlatformFile {
     size_t Read(void*, size_t) override { return 0; }
     size_t Write(const void*, size_t count) override { return count; }
     uint32_t Rename(const std::string&, bool) override { return kErrorAccessDenied; }
+    uint32_t Discard() override { return kErrorAccessDenied; }
+    bool IsPlainFile() override { return false; }
 };
 
-// What the installed product's folders get: administrators own them, the system and the
-// administrators have full control, users read and execute.
-FakeAccessList ProductAccessList() {
-    return {true, "Administrators", {"SYSTEM:full", "Administrators:full", "Users:read-execute"}};
+} // namespace
+
+std::vector<std::string> FakeProductEntries() {
+    return {"SYSTEM:full", "Administrators:full", "Users:read-execute"};
 }
 
-std::optional<FakeAccessList> InheritedFrom(const std::optional<FakeAccessList>& parent) {
-    if (!parent) {
+std::optional<std::vector<std::string>> FakeEffectiveEntries(const FakeWindows::Node& node) {
+    if (!node.protectedList && !node.inherited && node.ownEntries.empty()) {
         return std::nullopt;
     }
-    return FakeAccessList{false, parent->owner, parent->entries};
+    std::vector<std::string> entries = node.ownEntries;
+    if (!node.protectedList && node.inherited) {
+        entries.insert(entries.end(), node.inherited->begin(), node.inherited->end());
+    }
+    return entries;
 }
 
-// Windows pushes a new list down to everything below that does not keep its own; links are
-// not followed.
-void Propagate(FakeWindows::Node& folder) {
+void FakePropagate(FakeWindows::Node& folder) {
     for (const auto& child : folder.children) {
-        if (child->access && child->access->protectedList) {
+        if (child->protectedList) {
             continue;
         }
-        child->access = InheritedFrom(folder.access);
+        child->inherited = FakeEffectiveEntries(folder);
         if (!child->IsLink()) {
-            Propagate(*child);
+            FakePropagate(*child);
         }
     }
 }
+
+namespace {
 
 // The key under which a file's bytes carry a version.
 std::optional<std::string> ContentKey(const FakeWindows::Node& node) {
@@ -128,7 +155,9 @@ std::shared_ptr<FakeWindows::Node> FakeWindows::NewChild(Node& parent, const std
     node->name = name;
     node->attributes = attributes;
     node->drive = parent.drive;
-    node->access = InheritedFrom(parent.access);
+    node->parent = &parent;
+    node->owner = creatorOwner_;
+    node->inherited = FakeEffectiveEntries(parent);
     parent.children.push_back(node);
     return node;
 }
@@ -258,7 +287,13 @@ void FakeWindows::FailSizeQuery(const std::string& path, uint32_t error) {
     Required(FindPath(path), path)->sizeError = error;
 }
 void FakeWindows::FailProtect(const std::string& path, uint32_t error) {
-    Required(Follow(FindPath(path)), path)->protectError = error;
+    Required(FindPath(path), path)->protectError = error;
+}
+void FakeWindows::SetOwner(const std::string& path, const std::string& owner) {
+    Required(FindPath(path), path)->owner = owner;
+}
+void FakeWindows::Grant(const std::string& path, const std::string& entry) {
+    Required(FindPath(path), path)->ownEntries.push_back(entry);
 }
 
 // ---- Inspection ----
@@ -317,7 +352,12 @@ std::vector<std::string> FakeWindows::Tree(const std::string& folder) {
 }
 
 std::optional<FakeAccessList> FakeWindows::AccessList(const std::string& path) {
-    return Required(FindPath(path), path)->access;
+    const std::shared_ptr<Node> node = Required(FindPath(path), path);
+    std::optional<std::vector<std::string>> entries = FakeEffectiveEntries(*node);
+    if (!entries) {
+        return std::nullopt;
+    }
+    return FakeAccessList{node->protectedList, node->owner, *entries};
 }
 
 // ---- Platform: files and folders ----
@@ -455,7 +495,7 @@ uint32_t FakeWindows::MoveNode(const std::string& from, const std::string& to, b
     std::shared_ptr<Node> node = moved.node;
     // Moving needs the right to delete the source, which an open without sharing withholds
     // from everyone but the opener.
-    if (node->heldOpen || node->handles > ownHandles) {
+    if (node->heldOpen || node->handles > ownHandles || node->folderHolds > 0 || node->discarded) {
         return kErrorSharingViolation;
     }
     Located into = Locate(target);
@@ -484,6 +524,7 @@ uint32_t FakeWindows::MoveNode(const std::string& from, const std::string& to, b
     }
     moved.parent->Remove(node.get());
     node->name = target.parts.back();
+    node->parent = into.parent.get();
     into.parent->children.push_back(node);
     return 0;
 }
@@ -498,31 +539,6 @@ bool FakeWindows::FileVersion(const std::string& path, uint64_t& version) {
         version = *found;
     }
     return found.has_value();
-}
-
-uint32_t FakeWindows::ProtectFolder(const std::string& path) {
-    Resolved where;
-    if (!Resolve(path, where) || where.device) {
-        return kErrorInvalidName;
-    }
-    Located at = Locate(where);
-    if (at.error != 0) {
-        return at.error;
-    }
-    // The call opens the folder the ordinary way, so a link leads it to the link's target.
-    std::shared_ptr<Node> node = Follow(at.node);
-    if (!node) {
-        return kErrorFileNotFound;
-    }
-    if (node->protectError != 0) {
-        return node->protectError;
-    }
-    if (!VolumeOf(node->drive)->format.accessLists) {
-        return kErrorNotSupported;
-    }
-    node->access = ProductAccessList();
-    Propagate(*node);
-    return 0;
 }
 
 std::unique_ptr<PlatformFile> FakeWindows::OpenFile(const std::string& path, FileAccess access,
@@ -541,6 +557,11 @@ std::unique_ptr<PlatformFile> FakeWindows::OpenFile(const std::string& path, Fil
         return nullptr;
     }
     std::shared_ptr<Node> node = at.node;
+    // A name whose entry is on its way out opens for nobody until its last handle closes.
+    if (node && node->discarded) {
+        error = kErrorAccessDenied;
+        return nullptr;
+    }
     if (access == FileAccess::CreateNew) {
         if (node) {
             error = kErrorFileExists;
@@ -551,12 +572,25 @@ std::unique_ptr<PlatformFile> FakeWindows::OpenFile(const std::string& path, Fil
             return nullptr;
         }
         // A file created with normal attributes gets the archive bit and nothing else.
-        return std::make_unique<FakeFile>(
-            *this, NewChild(*at.parent, where.parts.back(), kAttrArchive), FullPath(path), true);
+        return std::make_unique<FakeFile>(*this,
+                                          NewChild(*at.parent, where.parts.back(), kAttrArchive),
+                                          FullPath(path), true, true);
     }
     if (!node) {
         error = kErrorFileNotFound;
         return nullptr;
+    }
+    if (access == FileAccess::ExistingEntry) {
+        // The entry itself, a link or a folder included; deleting needs it writable.
+        if (node->heldOpen || node->handles > 0 || node->folderHolds > 0 || node->inUse) {
+            error = kErrorSharingViolation;
+            return nullptr;
+        }
+        if ((node->attributes & kAttrReadOnly) != 0) {
+            error = kErrorAccessDenied;
+            return nullptr;
+        }
+        return std::make_unique<FakeFile>(*this, node, FullPath(path), false, true);
     }
     if (node->IsFolder()) {
         error = kErrorAccessDenied;
@@ -566,7 +600,7 @@ std::unique_ptr<PlatformFile> FakeWindows::OpenFile(const std::string& path, Fil
         error = kErrorSharingViolation;
         return nullptr;
     }
-    return std::make_unique<FakeFile>(*this, node, FullPath(path), false);
+    return std::make_unique<FakeFile>(*this, node, FullPath(path), false, false);
 }
 
 } // namespace vorkal

@@ -35,6 +35,7 @@ struct FakeWindows::Node {
     uint32_t attributes = 0;
     char drive = 0; // the volume holding the entry
     std::vector<std::shared_ptr<Node>> children;
+    Node* parent = nullptr; // the folder holding it; none for a volume's root
     std::string linkTarget; // a link's full target path
     std::string data;
     int64_t size = 0;
@@ -49,7 +50,15 @@ struct FakeWindows::Node {
     uint32_t listError = 0;
     uint32_t sizeError = 0;
     uint32_t protectError = 0;
-    std::optional<FakeAccessList> access;
+    int folderHolds = 0;    // HoldFolder handles, which share no right to delete
+    bool discarded = false; // goes when its last handle closes
+    // Its access list: owner and own entries stay through every change above; inherited
+    // entries come from the folder above, unless the list is protected. No inherited list at
+    // all where the scene never gave the folders above one.
+    std::string owner = "Administrators";
+    std::vector<std::string> ownEntries;
+    std::optional<std::vector<std::string>> inherited;
+    bool protectedList = false;
 
     bool IsFolder() const { return (attributes & kAttrDirectory) != 0; }
     bool IsLink() const { return !linkTarget.empty(); }
@@ -67,6 +76,14 @@ struct FakeWindows::Node {
                        children.end());
     }
 };
+
+// The product's protected list, as CreateProtectedDirectory and PlatformFolder::Protect give it.
+std::vector<std::string> FakeProductEntries();
+// The entries that apply to the entry, its own and those inherited; none where it has no list.
+std::optional<std::vector<std::string>> FakeEffectiveEntries(const FakeWindows::Node& node);
+// Windows pushes a folder's list down to everything below that does not keep its own (a
+// protected list); owners and own entries stay; links are not followed.
+void FakePropagate(FakeWindows::Node& folder);
 
 struct FakeWindows::Volume {
     int64_t total = 0;

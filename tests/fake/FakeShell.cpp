@@ -67,9 +67,18 @@ bool FakeWindows::AddFontResource(const std::string& path) {
     return FileExists(path);
 }
 
-uint32_t FakeWindows::RelaunchElevated(const std::string& folder) {
+uint32_t FakeWindows::RelaunchElevated(const std::string& folder,
+                                       const std::vector<std::string>& arguments) {
     relaunches_.push_back(folder);
+    relaunchArguments_.push_back(arguments);
     return relaunchResult_;
+}
+
+unsigned FakeWindows::WaitForRelaunched() {
+    if (relaunches_.empty() || relaunchResult_ != 0) {
+        throw std::logic_error("fake: no copy was started for rights");
+    }
+    return relaunchedExitCode_;
 }
 
 void FakeWindows::EndProcess(unsigned code) {

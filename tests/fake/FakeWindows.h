@@ -33,6 +33,7 @@ struct ProcessEnded {
 // Windows error codes only the fake gives.
 enum : uint32_t {
     kErrorNotSameDevice = 17, // a move from one volume to another
+    kErrorDirNotEmpty = 145,  // a folder with entries cannot go
 };
 
 // How a drive is formatted.
@@ -45,7 +46,12 @@ struct FakeDriveFormat {
 struct FakeAccessList {
     bool protectedList = false; // true where nothing is inherited from above
     std::string owner;
-    std::vector<std::string> entries; // "SYSTEM:full", "Users:read-execute", ...
+    std::vector<std::string> entries; // own, then inherited: "SYSTEM:full", "Users:modify", ...
+
+    bool operator==(const FakeAccessList& other) const {
+        return protectedList == other.protectedList && owner == other.owner &&
+               entries == other.entries;
+    }
 };
 
 // Registry value types as Windows numbers them.
@@ -123,16 +129,25 @@ class FakeWindows : public Platform {
     void SetFileVersion(const std::string& path, uint64_t version);
     void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
     void SetElevation(Elevation elevation) { elevation_ = elevation; }
-    void SetRelaunchedForRights(bool relaunched) { relaunched_ = relaunched; }
+    void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
     void SetRelaunchResult(uint32_t error) { relaunchResult_ = error; } // 0 or kErrorCancelled
+    // The exit code the copy started for rights ends with.
+    void SetRelaunchedExitCode(unsigned code) { relaunchedExitCode_ = code; }
     void SetAccount(const std::string& name, bool systemAccount) {
         accountName_ = name;
         systemAccount_ = systemAccount;
     }
     void SetTime(const LocalTime& time) { time_ = time; }
-    void SetArguments(const std::vector<std::string>& arguments) { arguments_ = arguments; }
     // Another process holds the product's one installation at a time.
     void SetSingleRunTaken(bool taken) { singleRunTaken_ = taken; }
+    // Every entry has an owner: "Administrators" for what the scene or the program makes,
+    // unless set here. An own entry such as "Users:modify" stays through every change above
+    // it. The rights full, modify and write change an entry; read and read-execute do not.
+    void SetOwner(const std::string& path, const std::string& owner);
+    void Grant(const std::string& path, const std::string& entry);
+    // The account the program runs as, trusted beside the administrators, SYSTEM and
+    // TrustedInstaller.
+    void SetRunningAccount(const std::string& account) { runningAccount_ = account; }
 
     // ---- Injected conditions ----
     void HoldOpen(const std::string& path); // another program has it open without sharing
@@ -145,7 +160,13 @@ class FakeWindows : public Platform {
     // error of 0 lifts it.
     void FailListing(const std::string& folder, size_t afterEntries, uint32_t error);
     void FailSizeQuery(const std::string& path, uint32_t error); // the open file's size query
-    void FailProtect(const std::string& path, uint32_t error);   // ProtectFolder gives the error
+    void FailProtect(const std::string& path, uint32_t error);   // its Protect gives the error
+    // Another program deletes the file by name, as Windows lets it when nothing holds it.
+    bool DeleteFile(const std::string& path);
+    // Runs the action once, as another program would act, the next time the program calls the
+    // Platform function of that name (CreateProtectedDirectory, HoldFolder, QueryTrust): the
+    // moment between a check and the action it guards.
+    void BeforeCall(const std::string& call, std::function<void()> action);
 
     // ---- Inspection ----
     bool Exists(const std::string& path);
@@ -162,6 +183,9 @@ class FakeWindows : public Platform {
     // The access list the entry has, its own or inherited; none when it was never given one.
     std::optional<FakeAccessList> AccessList(const std::string& path);
     const std::vector<std::string>& Relaunches() const { return relaunches_; } // their folders
+    const std::vector<std::vector<std::string>>& RelaunchArguments() const {
+        return relaunchArguments_;
+    }
 
     // ---- Registry ----
     // Key creation and opening for writing fail below the prefix ("" refuses the whole root).
@@ -206,10 +230,11 @@ class FakeWindows : public Platform {
     bool DirectoryExists(const std::string& path) override;
     uint32_t FileAttributes(const std::string& path) override;
     bool CreateDirectory(const std::string& path) override;
-    bool DeleteFile(const std::string& path) override;
+    uint32_t CreateProtectedDirectory(const std::string& path) override;
+    std::unique_ptr<PlatformFolder> HoldFolder(const std::string& path, uint32_t& error) override;
+    uint32_t QueryTrust(const std::string& path, Trust& trust) override;
     uint32_t MoveFile(const std::string& from, const std::string& to, bool replace) override;
     bool FileVersion(const std::string& path, uint64_t& version) override;
-    uint32_t ProtectFolder(const std::string& path) override;
     std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
                                            uint32_t& error) override;
     std::string SystemMessage(uint32_t error) override;
@@ -233,13 +258,14 @@ class FakeWindows : public Platform {
     std::vector<std::string> Arguments() override { return arguments_; }
     std::string ProgramFolder() override { return programFolder_; }
     Elevation ProcessElevation() override { return elevation_; }
-    bool RelaunchedForRights() override { return relaunched_; }
     std::string AccountName() override { return accountName_; }
     bool RunsAsSystemAccount() override { return systemAccount_; }
     LocalTime CurrentTime() override { return time_; }
     std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, uint32_t& error) override;
     bool ClaimSingleRun() override;
-    uint32_t RelaunchElevated(const std::string& folder) override;
+    uint32_t RelaunchElevated(const std::string& folder,
+                              const std::vector<std::string>& arguments) override;
+    unsigned WaitForRelaunched() override;
     [[noreturn]] void EndProcess(unsigned code) override;
 
     // Used by the fake's own file and link objects.
@@ -251,6 +277,9 @@ class FakeWindows : public Platform {
     // on the source, which do not stand in its way.
     uint32_t MoveNode(const std::string& from, const std::string& to, bool replace, int ownHandles);
     bool SaveLink(const FakeShellLinkRecord& link);
+    uint32_t TrustOfNode(const Node& node, Trust& trust) const;
+    uint32_t ProtectNode(Node& node);
+    void RemoveNode(Node& node); // a discarded entry whose last handle closed
 
   private:
     struct Resolved {
@@ -295,6 +324,8 @@ class FakeWindows : public Platform {
     std::shared_ptr<Node> SetUpFile(const std::string& path, uint32_t attributes);
     static std::string Join(const Resolved& where);
     void Release(Node& node, Volume& volume);
+    void RunHooks(const std::string& call);
+    bool TrustedAccount(const std::string& account) const;
     std::optional<uint64_t> VersionOf(const Node& node) const;
     bool RegDenied(const std::vector<std::pair<RootKey, std::string>>& rules, RootKey root,
                    const std::string& key) const;
@@ -332,15 +363,20 @@ class FakeWindows : public Platform {
 
     std::string programFolder_ = "C:\\";
     Elevation elevation_ = Elevation::Unavailable;
-    bool relaunched_ = false;
+    std::vector<std::string> arguments_;
     uint32_t relaunchResult_ = 0;
     std::vector<std::string> relaunches_;
+    std::vector<std::vector<std::string>> relaunchArguments_;
+
+    std::string runningAccount_ = "Admin";
+    std::string creatorOwner_ = "Administrators";
+    std::vector<std::pair<std::string, std::function<void()>>> hooks_;
 
     std::string accountName_ = "MACHINE\\user";
     bool systemAccount_ = false;
     LocalTime time_ = {2024, 3, 1, 9, 30, 5, 42};
     bool singleRunTaken_ = false;
-    std::vector<std::string> arguments_;
+    unsigned relaunchedExitCode_ = 0;
 };
 
 } // namespace vorkal

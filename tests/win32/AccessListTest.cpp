@@ -84,23 +84,40 @@ bool HasProductAccessList(const std::string& folder, std::string& found) {
     return holds;
 }
 
-TEST(Win32ProtectFolder, GivesTheFolderTheProductsAccessList) {
+TEST(Win32ProtectFolder, ANewFolderIsBornWithTheProductsAccessList) {
+    ScratchFolder scratch;
+    const std::string folder = scratch / "Vorkalindex";
+    Win32Platform platform;
+
+    ASSERT_EQ(platform.CreateProtectedDirectory(folder), 0u);
+    EXPECT_EQ(platform.CreateProtectedDirectory(folder), kErrorAlreadyExists);
+    std::string found;
+    const bool holds = HasProductAccessList(folder, found);
+    test::ExpectUnlessWineGap(holds, "the folder was born with the product's list (" + found + ")");
+}
+
+TEST(Win32ProtectFolder, AHeldFolderIsGivenTheProductsAccessList) {
     ScratchFolder scratch;
     const std::string folder = scratch / "Vorkalindex";
     test::MakeFolder(folder);
     Win32Platform platform;
 
-    ASSERT_EQ(platform.ProtectFolder(folder), 0u);
+    uint32_t error = 0;
+    const auto held = platform.HoldFolder(folder, error);
+    ASSERT_TRUE(held) << error;
+    EXPECT_TRUE(held->IsPlainFolder());
+    ASSERT_EQ(held->Protect(), 0u);
     std::string found;
     const bool holds = HasProductAccessList(folder, found);
     test::ExpectUnlessWineGap(holds,
                               "the folder keeps the access list it was given (" + found + ")");
 }
 
-TEST(Win32ProtectFolder, MissingFolderGivesTheSystemsError) {
+TEST(Win32ProtectFolder, AMissingFolderCannotBeHeld) {
     ScratchFolder scratch;
     Win32Platform platform;
-    const uint32_t error = platform.ProtectFolder(scratch / "missing\\deeper");
+    uint32_t error = 0;
+    EXPECT_FALSE(platform.HoldFolder(scratch / "missing\\deeper", error));
     EXPECT_NE(error, 0u);
     EXPECT_NE(error, kErrorNotSupported);
 }
@@ -112,7 +129,8 @@ TEST(Win32ProtectFolder, VolumeWithoutAccessListsIsNotSupported) {
     if (drive == nullptr || *drive == '\0')
         GTEST_SKIP() << "no drive without access lists here: the runner made none";
     Win32Platform platform;
-    EXPECT_EQ(platform.ProtectFolder(std::string(drive) + "\\Vorkalindex"), kErrorNotSupported);
+    Trust trust = Trust::Trusted;
+    EXPECT_EQ(platform.QueryTrust(std::string(drive) + "\\", trust), kErrorNotSupported);
 }
 
 } // namespace

@@ -169,7 +169,7 @@ class Win32WholeRun : public Win32Medium {
 
     void TearDown() override {
         test::RemoveProductLinks(platform_);
-        platform_.DeleteFile(systemFolder_ + kComponent);
+        test::RemoveFile(systemFolder_ + kComponent);
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, uninstallKey_.c_str());
         RegDeleteKeyValueW(HKEY_CURRENT_USER, L"Software\\VorkalindexTest", L"Registered");
         if (comReady_)

@@ -445,8 +445,8 @@ class Win32Faults : public ::testing::Test {
         test::RemoveProductLinks(platform_);
         RegDeleteTreeW(HKEY_LOCAL_MACHINE, ToUtf16(uninstallKey_).c_str());
         for (const std::string& name : systemFiles_)
-            platform_.DeleteFile(systemFolder_ + name);
-        platform_.DeleteFile(fontsFolder_ + kFontFile);
+            test::RemoveFile(systemFolder_ + name);
+        test::RemoveFile(fontsFolder_ + kFontFile);
         for (const char* table : {text::kFontsKey9x, text::kFontsKeyNt})
             for (const char* name : {kFontName, kFontFile})
                 RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, ToUtf16(table).c_str(),

@@ -405,7 +405,7 @@ TEST(Win32MoveFile, ReplacesOnlyWhenAskedAndNeverAFileHeldOpen) {
     }
 }
 
-TEST(Win32Folders, CreateOneLevelAndDelete) {
+TEST(Win32Folders, CreateOneLevelAndDiscardAFileThroughItsHandle) {
     ScratchFolder scratch;
     Win32Platform platform;
     EXPECT_TRUE(platform.CreateDirectory(scratch / "one"));
@@ -414,9 +414,17 @@ TEST(Win32Folders, CreateOneLevelAndDelete) {
     EXPECT_TRUE(platform.DirectoryExists(scratch / "one"));
 
     test::WriteBytes(scratch / "one\\file.txt", "x");
-    EXPECT_TRUE(platform.DeleteFile(scratch / "one\\file.txt"));
-    EXPECT_FALSE(platform.DeleteFile(scratch / "one\\file.txt"));
+    uint32_t error = 0;
+    auto entry = platform.OpenFile(scratch / "one\\file.txt", FileAccess::ExistingEntry, error);
+    ASSERT_TRUE(entry) << error;
+    EXPECT_TRUE(entry->IsPlainFile());
+    EXPECT_EQ(entry->Discard(), 0u);
+    entry.reset();
     EXPECT_FALSE(platform.FileExists(scratch / "one\\file.txt"));
+    // The folder itself opens as an entry too, and is no plain file.
+    auto folder = platform.OpenFile(scratch / "one", FileAccess::ExistingEntry, error);
+    ASSERT_TRUE(folder) << error;
+    EXPECT_FALSE(folder->IsPlainFile());
 }
 
 TEST(Win32CurrentFolder, SetsAndResolvesAgainstIt) {

@@ -70,7 +70,7 @@ TEST(Win32LongPath, FolderChainAndFileBeyondMaxPath) {
     const std::string renamed = deep + "\\renamed.txt";
     EXPECT_EQ(platform.MoveFile(file, renamed, false), 0u);
     EXPECT_TRUE(platform.FileExists(renamed));
-    EXPECT_TRUE(platform.DeleteFile(renamed));
+    EXPECT_TRUE(test::RemoveFile(renamed));
     EXPECT_FALSE(platform.FileExists(renamed));
 }
 

@@ -66,24 +66,28 @@ TEST(Win32ProgramFolder, IsTheFolderOfTheProgramsFileWithoutTrailingBackslash) {
     ASSERT_EQ(test::RunProgram(L"\"" + ToUtf16(program) + L"\" /relaunched-for-rights",
                                scratch / "current"),
               kRelaunched);
-    EXPECT_EQ(test::ReadBytes(scratch / "current\\relaunched.txt"), scratch / "برنامه وركاليندكس");
+    EXPECT_EQ(test::ReadBytes(scratch / "current\\relaunched.txt"),
+              scratch / "برنامه وركاليندكس" + "\n/relaunched-for-rights");
 }
 
-// The program starts itself again with the marker, in the folder it is given.
-TEST(Win32RelaunchElevated, StartsTheProgramAgainInTheGivenFolder) {
+// The program starts itself again in the folder it is given, with its arguments as they were
+// sent: spaces, quotes and a backslash before the closing quote included.
+TEST(Win32RelaunchElevated, StartsTheProgramAgainInTheGivenFolderWithItsArguments) {
     ScratchFolder scratch;
     const std::string program = PlaceProgram(scratch, "program");
     test::MakeFolder(scratch / "medium");
-    ASSERT_EQ(test::RunProgram(L"\"" + ToUtf16(program) + L"\" relaunch \"" +
-                                   ToUtf16(scratch / "medium") + L"\"",
-                               scratch.Path()),
+    ASSERT_EQ(test::RunProgram(
+                  L"\"" + ToUtf16(program) + L"\" relaunch \"" + ToUtf16(scratch / "medium") +
+                      L"\" /relaunched-for-rights \"/medium=E:\\my \\\"x\\\" dir\\\\\" \"\"",
+                  scratch.Path()),
               0u);
     const std::string record = scratch / "medium\\relaunched.txt";
     ASSERT_TRUE(test::WaitFor(
         [&] { return GetFileAttributesW(ToUtf16(record).c_str()) != INVALID_FILE_ATTRIBUTES; },
         60000)) // a deadline only: an emulated machine starts a process in seconds
         << "the relaunched program left no record in the folder it was given";
-    EXPECT_EQ(test::ReadBytes(record), scratch / "program");
+    EXPECT_EQ(test::ReadBytes(record),
+              scratch / "program" + "\n/relaunched-for-rights\n/medium=E:\\my \"x\" dir\\\n");
 }
 
 // Wine runs every process with a full administrator token.

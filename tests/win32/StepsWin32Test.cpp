@@ -90,7 +90,7 @@ class Win32Fonts : public Win32Steps {
 
     void TearDown() override {
         RemoveFontResourceW(ToUtf16(installed_).c_str());
-        platform_.DeleteFile(installed_);
+        test::RemoveFile(installed_);
         for (const char* table : {text::kFontsKey9x, text::kFontsKeyNt}) {
             for (const std::string& name : valueNames_)
                 RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, ToUtf16(table).c_str(),
@@ -120,10 +120,10 @@ TEST_F(Win32Fonts, ARealFontGoesIntoTheFontsFolderAndBothTables) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string list = state_.StartDir + "\\Fonts\\FONT.TXT";
-        platform_.DeleteFile(list);
+        test::RemoveFile(list);
         if (c.list != nullptr)
             test::WriteBytes(list, c.list);
-        platform_.DeleteFile(installed_);
+        test::RemoveFile(installed_);
         valueNames_.push_back(c.valueName);
 
         InstallFonts(state_, platform_);
@@ -216,7 +216,7 @@ TEST_F(Win32Shortcuts, BothLinksReadBackUnderTheProductsPersianName) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        platform_.DeleteFile(desktopLink);
+        test::RemoveFile(desktopLink);
         if (c.recorded) {
             SetRecord("Start Menu", c.startMenu);
         } else {

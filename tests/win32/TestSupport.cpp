@@ -92,6 +92,10 @@ void SetAttributes(const std::string& path, DWORD attributes) {
     EXPECT_TRUE(SetFileAttributesW(FileSystemPath(path).c_str(), attributes)) << path;
 }
 
+bool RemoveFile(const std::string& path) {
+    return DeleteFileW(FileSystemPath(path).c_str()) != FALSE;
+}
+
 std::string FixturePath(const std::string& fileName) {
     wchar_t self[MAX_PATH];
     const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -195,8 +199,8 @@ void RemoveProductLinks(Win32Platform& platform) {
     const std::string link = std::string(text::kProductTitle) + ".lnk";
     const std::string group =
         platform.ShellFolderPath(ShellFolder::StartMenu) + "\\programs\\" + text::kGroupName;
-    platform.DeleteFile(platform.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
-    platform.DeleteFile(group + "\\" + link);
+    RemoveFile(platform.ShellFolderPath(ShellFolder::Desktop) + "\\" + link);
+    RemoveFile(group + "\\" + link);
     RemoveDirectoryW(ToUtf16(group).c_str());
 }
 
@@ -207,7 +211,7 @@ std::string RecordedFolder(Win32Platform& platform, const std::string& program) 
         return std::string();
     }
     // The program may still be ending; its folder can be removed only after it has.
-    WaitFor([&] { return platform.DeleteFile(program); }, 10000);
+    WaitFor([&] { return RemoveFile(program); }, 10000);
     return ReadBytes(record);
 }
 

@@ -30,6 +30,8 @@ void MakeFolder(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
 std::string ReadBytes(const std::string& path);
 void SetAttributes(const std::string& path, DWORD attributes);
+// Deletes a file by name, as a test's own tidying does; true when it went.
+bool RemoveFile(const std::string& path);
 
 // Every folder (ending in "\") and file below folder, relative to it, sorted.
 std::vector<std::string> TreeOf(const std::string& folder);

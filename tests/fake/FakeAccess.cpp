@@ -1,0 +1,160 @@
+// Owners, access lists and held folders: what the product's folders are protected with, and what
+// an installation running with administrator rights may trust.
+#include "tests/fake/FakeNodes.h"
+#include "tests/fake/FakeWindows.h"
+
+namespace vorkal {
+
+namespace {
+
+// Rights that let an account change an entry, as the scene writes them after the colon.
+bool Changes(const std::string& right) {
+    return right == "full" || right == "modify" || right == "write";
+}
+
+class FakeFolder : public PlatformFolder {
+  public:
+    FakeFolder(FakeWindows& windows, std::shared_ptr<FakeWindows::Node> node)
+        : windows_(windows), node_(std::move(node)) {
+        ++node_->folderHolds;
+    }
+    FakeFolder(const FakeFolder&) = delete;
+    FakeFolder& operator=(const FakeFolder&) = delete;
+    ~FakeFolder() override { --node_->folderHolds; }
+
+    bool IsPlainFolder() override { return node_->IsFolder() && !node_->IsLink(); }
+    uint32_t QueryTrust(Trust& trust) override { return windows_.TrustOfNode(*node_, trust); }
+    uint32_t Protect() override { return windows_.ProtectNode(*node_); }
+
+  private:
+    FakeWindows& windows_;
+    std::shared_ptr<FakeWindows::Node> node_;
+};
+
+} // namespace
+
+void FakeWindows::BeforeCall(const std::string& call, std::function<void()> action) {
+    hooks_.emplace_back(call, std::move(action));
+}
+
+void FakeWindows::RunHooks(const std::string& call) {
+    for (auto it = hooks_.begin(); it != hooks_.end(); ++it) {
+        if (it->first == call) {
+            std::function<void()> action = std::move(it->second);
+            hooks_.erase(it);
+            action();
+            return;
+        }
+    }
+}
+
+bool FakeWindows::TrustedAccount(const std::string& account) const {
+    return account == "Administrators" || account == "SYSTEM" || account == "TrustedInstaller" ||
+           account == runningAccount_;
+}
+
+uint32_t FakeWindows::TrustOfNode(const Node& node, Trust& trust) const {
+    if (!VolumeOf(node.drive)->format.accessLists) {
+        return kErrorNotSupported;
+    }
+    if (!TrustedAccount(node.owner)) {
+        trust = Trust::ForeignOwner;
+        return 0;
+    }
+    trust = Trust::Trusted;
+    for (const std::string& entry :
+         FakeEffectiveEntries(node).value_or(std::vector<std::string>{})) {
+        const size_t colon = entry.rfind(':');
+        if (!TrustedAccount(entry.substr(0, colon)) && Changes(entry.substr(colon + 1))) {
+            trust = Trust::ForeignWriter;
+        }
+    }
+    return 0;
+}
+
+uint32_t FakeWindows::ProtectNode(Node& node) {
+    if (node.protectError != 0) {
+        return node.protectError;
+    }
+    if (!VolumeOf(node.drive)->format.accessLists) {
+        return kErrorNotSupported;
+    }
+    node.owner = "Administrators";
+    node.ownEntries = FakeProductEntries();
+    node.protectedList = true;
+    node.inherited.reset();
+    FakePropagate(node);
+    return 0;
+}
+
+void FakeWindows::RemoveNode(Node& node) {
+    if (node.parent != nullptr) {
+        Node* parent = node.parent;
+        node.parent = nullptr;
+        Release(node, *VolumeOf(node.drive));
+        parent->Remove(&node);
+    }
+}
+
+uint32_t FakeWindows::CreateProtectedDirectory(const std::string& path) {
+    RunHooks("CreateProtectedDirectory");
+    Resolved where;
+    if (!Resolve(path, where) || where.device || where.parts.empty()) {
+        return kErrorInvalidName;
+    }
+    Located at = Locate(where);
+    if (at.error != 0) {
+        return at.error;
+    }
+    if (at.node) {
+        return kErrorAlreadyExists;
+    }
+    std::shared_ptr<Node> folder = NewChild(*at.parent, where.parts.back(), kAttrDirectory);
+    if (VolumeOf(folder->drive)->format.accessLists) {
+        folder->owner = "Administrators";
+        folder->ownEntries = FakeProductEntries();
+        folder->protectedList = true;
+        folder->inherited.reset();
+    }
+    return 0;
+}
+
+std::unique_ptr<PlatformFolder> FakeWindows::HoldFolder(const std::string& path, uint32_t& error) {
+    RunHooks("HoldFolder");
+    Resolved where;
+    if (!Resolve(path, where) || where.device) {
+        error = kErrorInvalidName;
+        return nullptr;
+    }
+    Located at = Locate(where);
+    if (at.error != 0 || !at.node) {
+        error = at.error != 0 ? at.error : kErrorFileNotFound;
+        return nullptr;
+    }
+    // Holding shares reading and writing but not deleting, so anyone who already has the
+    // right to delete it stands in the way.
+    if (at.node->heldOpen || at.node->handles > 0) {
+        error = kErrorSharingViolation;
+        return nullptr;
+    }
+    error = 0;
+    return std::make_unique<FakeFolder>(*this, at.node);
+}
+
+uint32_t FakeWindows::QueryTrust(const std::string& path, Trust& trust) {
+    RunHooks("QueryTrust");
+    Resolved where;
+    if (!Resolve(path, where) || where.device) {
+        return kErrorInvalidName;
+    }
+    Located at = Locate(where);
+    if (at.error != 0) {
+        return at.error;
+    }
+    if (!at.node) {
+        return kErrorFileNotFound;
+    }
+    return TrustOfNode(*at.node, trust);
+}
+
+} // namespace vorkal
