@@ -187,6 +187,11 @@ void SkinnedForm::SetHotSpotVisible(HotSpotId id, bool visible) {
 }
 
 void SkinnedForm::PressHotSpot(HotSpotId id) {
+    // A press posted while a modal screen disables this one arrives all the same, from a screen
+    // reader or any other program; it counts only where a click would.
+    if (!IsWindowEnabled(handle_)) {
+        return;
+    }
     const auto spot = hotSpotVisible_.find(id);
     if (spot != hotSpotVisible_.end() && spot->second) {
         HotSpotClick(id);

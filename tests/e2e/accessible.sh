@@ -30,6 +30,12 @@ press_named() { # press_named CLASS NAME
     sleep 0.5
 }
 
+# Posts the press of the hot-spot of that number straight to the screen, as any program can.
+post_press() { # post_press CLASS HOTSPOT
+    wine "$accessible_tree_program" post "$1" "$2" 2>/dev/null
+    sleep 0.5
+}
+
 # Whether the screen's tree is the expected one; a difference is printed.
 tree_is() { # tree_is CLASS EXPECTED [NORMALISE_SED]
     local actual

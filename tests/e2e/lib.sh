@@ -128,10 +128,15 @@ settle_display() {
         log "the Wine session did not describe its display as ${size[0]} x ${size[1]}"
 }
 
+# Where the program's messages from Wine go; a test that traces the program names a file.
+setup_log=/dev/null
+# What the program is started through, if anything: a launcher and its arguments, before the
+# program's name.
+setup_through=()
 setup_pid=""
 start_setup() { # start_setup MEDIUM
     settle_display
-    (cd "$1" && exec wine setup.exe) >/dev/null 2>&1 &
+    (cd "$1" && exec wine "${setup_through[@]}" setup.exe) >/dev/null 2>>"$setup_log" &
     setup_pid=$!
 }
 
@@ -256,4 +261,25 @@ uninstall_value() { # uninstall_value NAME: the data of a value of the uninstall
 
 product_links() { # the product's shortcut files anywhere in the prefix or its HOME
     find "$WINEPREFIX/drive_c/users" "$HOME" -name "$PRODUCT_TITLE.lnk" 2>/dev/null | sort -u
+}
+
+# An installation of the sample medium into C:\Vorkalindex is whole: the product tree without
+# what the copy leaves out, the program files, the uninstall entry and both shortcuts.
+check_whole_installation() {
+    local installed file
+    installed="$(drive_c)/Vorkalindex"
+    for file in Vorkalindex.EXE Uninstall.EXE INSTALL.CFG readme.txt docs/guide.txt \
+        "docs/راهنما.txt" data/tables/words.dat; do
+        check "installed: $file" test -s "$installed/$file"
+    done
+    check "installed: the empty folder data/cache" test -d "$installed/data/cache"
+    check "left out: the empty file" test ! -e "$installed/data/empty.dat"
+    check "left out: the hidden file" test ! -e "$installed/.hidden-notes.txt"
+    check "left out: the shipped .dat names" test ! -e "$installed/Vorkalindex.dat"
+    check "uninstall entry names the program" \
+        test "$(uninstall_value MainProgram)" = 'C:\Vorkalindex\Vorkalindex.exe'
+    check "uninstall entry names the uninstaller" \
+        test "$(uninstall_value UninstallString)" = 'C:\Vorkalindex\Uninstall.exe'
+    check "a desktop shortcut and a Start-menu shortcut in its group" \
+        test "$(product_links | wc -l)" -eq 2 -a "$(product_links | grep -c /Tolvenmarkhesti/)" -eq 1
 }

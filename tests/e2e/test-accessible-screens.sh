@@ -73,6 +73,13 @@ need "$quit" "pressing the close button opens the quit confirmation, captioned w
 check "the quit confirmation's tree" tree_is $CLASS_QUIT "$QUIT_TREE"
 check "the destination screen behind it is unavailable" \
     test "$(part_states $CLASS_DESTINATION "مرحله بعد")" = unavailable
+# A press goes out as a message, which any program can post while the screen is unavailable.
+readonly HOT_SPOT_DESTINATION_NEXT=3
+post_press $CLASS_DESTINATION $HOT_SPOT_DESTINATION_NEXT
+check "a press of Next step under the quit confirmation starts nothing" \
+    test "$(part_states $CLASS_DESTINATION "مرحله بعد")" = unavailable -a \
+    ! -e "$(drive_c)/Vorkalindex"
+check "the quit confirmation stays open" window_shown "$TITLE_QUIT"
 press_named $CLASS_QUIT "خیر"
 check "pressing No closes the quit confirmation" wait_window_gone "$TITLE_QUIT"
 

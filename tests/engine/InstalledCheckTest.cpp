@@ -93,6 +93,42 @@ TEST_F(InstalledCheckTest, WizardRunsWhenNothingInstalledIsFound) {
     }
 }
 
+// The recorded program is launched only from a folder its owner could not have filled with
+// anything else, and never by the copy of setup that runs with administrator rights.
+TEST_F(InstalledCheckTest, LaunchesOnlyFromATrustedFolderAndNeverWithRaisedRights) {
+    struct Case {
+        const char* name;
+        const char* folderOwner;
+        bool startedForRights;
+        bool launched;
+    };
+    const Case cases[] = {{"administrators' folder", "Administrators", false, true},
+                          {"the starting user's folder", "Dana", false, true},
+                          {"another account's folder", "Mallory", false, false},
+                          {"copy started for rights", "Administrators", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeWindows windows;
+        windows.AddDrive('D', FakeWindows::kGiB, FakeWindows::kGiB);
+        windows.SetRunningAccount("Dana");
+        windows.AddFile("D:\\Apps\\Vorkalindex\\Vorkalindex.EXE", "program");
+        windows.SetOwner("D:\\Apps\\Vorkalindex", c.folderOwner);
+        windows.SetRegValue(RootKey::LocalMachine, kUninstall,
+                            MainProgram("D:\\Apps\\Vorkalindex\\Vorkalindex.exe"));
+        if (c.startedForRights) {
+            windows.SetArguments({"/relaunched-for-rights", "/medium=D:\\"});
+        }
+        bool ended = false;
+        try {
+            CheckInstalledProduct(windows, kOwner);
+        } catch (const ProcessEnded&) {
+            ended = true;
+        }
+        EXPECT_EQ(ended, c.launched);
+        EXPECT_EQ(windows.ShellExecutes().size(), c.launched ? 1u : 0u);
+    }
+}
+
 // A user who may only read the machine's registry still gets the product started.
 TEST_F(InstalledCheckTest, ReadOnlyAccessIsEnough) {
     fake.AddFile("D:\\Apps\\Vorkalindex\\Vorkalindex.EXE", "program");

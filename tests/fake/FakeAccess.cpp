@@ -53,6 +53,70 @@ bool FakeWindows::TrustedAccount(const std::string& account) const {
            account == runningAccount_;
 }
 
+bool FakeWindows::MayChange(const std::string& account, const Node& node) const {
+    if (node.owner == account) {
+        return true; // an owner may always rewrite the list
+    }
+    for (const std::string& entry :
+         FakeEffectiveEntries(node).value_or(std::vector<std::string>{})) {
+        const size_t colon = entry.rfind(':');
+        const std::string who = entry.substr(0, colon);
+        if ((who == account || who == "Users" || who == "Authenticated Users" ||
+             who == "Everyone") &&
+            Changes(entry.substr(colon + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+uint32_t FakeWindows::MoveAs(const std::string& account, const std::string& from,
+                             const std::string& to) {
+    const std::shared_ptr<Node> node = FindPath(from);
+    Resolved target;
+    if (!node || !Resolve(to, target) || target.parts.empty()) {
+        return kErrorFileNotFound;
+    }
+    target.parts.pop_back();
+    const std::shared_ptr<Node> into = Follow(Find(target));
+    if (!into || !MayChange(account, *node) || !MayChange(account, *into)) {
+        return kErrorAccessDenied;
+    }
+    return MoveFile(from, to, false);
+}
+
+uint32_t FakeWindows::LinkAs(const std::string& account, const std::string& path,
+                             const std::string& target) {
+    Resolved where;
+    Resolved to;
+    if (!Resolve(path, where) || where.parts.empty() || !Resolve(target, to)) {
+        return kErrorInvalidName;
+    }
+    // An empty folder its owner may change becomes a link in place, as a junction is made.
+    if (const std::shared_ptr<Node> existing = FindPath(path)) {
+        if (!existing->IsFolder() || existing->IsLink() || !existing->children.empty()) {
+            return kErrorAlreadyExists;
+        }
+        if (!MayChange(account, *existing)) {
+            return kErrorAccessDenied;
+        }
+        existing->attributes |= kAttrReparsePoint;
+        existing->linkTarget = Join(to);
+        return 0;
+    }
+    where.parts.pop_back();
+    const std::shared_ptr<Node> folder = Follow(Find(where));
+    if (!folder) {
+        return kErrorPathNotFound;
+    }
+    if (!MayChange(account, *folder)) {
+        return kErrorAccessDenied;
+    }
+    AddLink(path, target);
+    SetOwner(path, account);
+    return 0;
+}
+
 uint32_t FakeWindows::TrustOfNode(const Node& node, Trust& trust) const {
     if (!VolumeOf(node.drive)->format.accessLists) {
         return kErrorNotSupported;

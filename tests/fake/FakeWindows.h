@@ -167,6 +167,12 @@ class FakeWindows : public Platform {
     // Platform function of that name (CreateProtectedDirectory, HoldFolder, QueryTrust): the
     // moment between a check and the action it guards.
     void BeforeCall(const std::string& call, std::function<void()> action);
+    // What an ordinary user's program may do, with the rights the access lists give that
+    // account (a member of Users, Authenticated Users and Everyone): rename an entry it may
+    // change into a folder it may change, make a link in such a folder, or turn an empty folder
+    // it may change into a link. 0 or the error.
+    uint32_t MoveAs(const std::string& account, const std::string& from, const std::string& to);
+    uint32_t LinkAs(const std::string& account, const std::string& path, const std::string& target);
 
     // ---- Inspection ----
     bool Exists(const std::string& path);
@@ -326,6 +332,7 @@ class FakeWindows : public Platform {
     void Release(Node& node, Volume& volume);
     void RunHooks(const std::string& call);
     bool TrustedAccount(const std::string& account) const;
+    bool MayChange(const std::string& account, const Node& node) const;
     std::optional<uint64_t> VersionOf(const Node& node) const;
     bool RegDenied(const std::vector<std::pair<RootKey, std::string>>& rules, RootKey root,
                    const std::string& key) const;
