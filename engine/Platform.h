@@ -238,8 +238,8 @@ class Platform {
     virtual bool RunsAsSystemAccount() = 0;
     virtual LocalTime CurrentTime() = 0;
     // Opens the file for adding lines at its end, creating it when missing; others may read it
-    // and add to it meanwhile. A link at the name is not followed. Null and the system's error
-    // code on failure.
+    // and add to it meanwhile. A link at the name is not followed, and a file with more than
+    // one name is refused. Null and the system's error code on failure.
     virtual std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path,
                                                        uint32_t& error) = 0;
     // Claims the product's one installation at a time for the rest of the process's life; false

@@ -34,6 +34,7 @@ unsigned RunUnattendedStart(HINSTANCE instance, Platform& platform) {
         Form5.Create();
         Form3.path->SetText(destination);
         Form3.HideNavigation();
+        Form3.change.SetVisible(false);
         App.ShowMainForm(Form3);
         screen = &Form3;
     }

@@ -81,6 +81,10 @@ void TForm3::FormCreate() {
 }
 
 void TForm3::changeClick() {
+    // A passive run asks nothing: its destination was given before it started.
+    if (RunSession.line.mode == RunMode::Passive) {
+        return;
+    }
     std::string parent = ParentOfDestination(path->Text(), InstallState.FolderName);
     if (!App.GetPlatform().DirectoryExists(parent)) {
         parent = kFallbackParent;

@@ -96,11 +96,13 @@ std::unique_ptr<AppendFile> Win32Platform::OpenAppendFile(const std::string& pat
         error = GetLastError();
         return nullptr;
     }
-    // A link at the name was opened as itself: it is not written through.
+    // A link at the name was opened as itself: it is not written through. A file with a second
+    // name may be someone else's file under a name the caller chose.
     BY_HANDLE_FILE_INFORMATION information;
     if (!GetFileInformationByHandle(handle, &information) ||
         (information.dwFileAttributes &
-         (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0) {
+         (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
+        information.nNumberOfLinks > 1) {
         CloseHandle(handle);
         error = ERROR_ACCESS_DENIED;
         return nullptr;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# /passive shows the progress screen alone, never the welcome screen nor a question, and closes
-# itself when done with exit code 0. Quitting it through its close button's confirmation ends
+# /passive shows the progress screen alone, never the welcome screen nor a question (F4 opens no
+# folder chooser), and closes itself when done with exit code 0. Quitting it through its close button's confirmation ends
 # the run with 1602 and no uninstall entry.
 set -uo pipefail
 source "$(dirname "$0")/lib.sh"
@@ -26,8 +26,11 @@ check "a cancelled run makes no uninstall entry" test -z "$(uninstall_value Main
 start_setup_with "$medium" /passive
 progress=$(wait_window "$TITLE_DESTINATION")
 need "$progress" "the progress screen is shown again"
+# F4 opens the folder chooser during a wizard's run; a passive run asks nothing.
+press "$progress" F4
 others=""
-while ! setup_ended; do
+deadline=$((SECONDS + 300))
+while ! setup_ended && [ "$SECONDS" -lt "$deadline" ]; do
     for title in "$TITLE_WELCOME" "$TITLE_CHOOSER" "$TITLE_QUIT" "$TITLE_ERROR_BOX"; do
         window_shown "$title" && others="$others $title"
     done

@@ -28,7 +28,8 @@ check "a refused destination gets nothing" test ! -e "$(drive_c)/My Apps"
 
 run_quiet -QUIET '/dir=C:\Apps\Vorkalindex' '/log=C:\setup.log'
 shown=""
-while ! setup_ended; do
+deadline=$((SECONDS + 120))
+while ! setup_ended && [ "$SECONDS" -lt "$deadline" ]; do
     now=$(comm -13 <(echo "$before") <(visible_windows))
     [ -n "$now" ] && shown="$shown $now"
     sleep 0.1

@@ -47,6 +47,20 @@ TEST(Win32AppendFile, AFolderOrAMissingFolderIsNoLog) {
     EXPECT_EQ(error, static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
 }
 
+// A second name of a file, which anyone could have given to a file of the system's, is no log.
+TEST(Win32AppendFile, AFileWithASecondNameIsRefused) {
+    ScratchFolder scratch;
+    Win32Platform platform;
+    const std::string original = scratch / "original.txt";
+    const std::string second = scratch / "second.log";
+    test::WriteBytes(original, "kept");
+    ASSERT_TRUE(CreateHardLinkW(ToUtf16(second).c_str(), ToUtf16(original).c_str(), nullptr));
+    uint32_t error = 0;
+    EXPECT_EQ(platform.OpenAppendFile(second, error), nullptr);
+    EXPECT_EQ(error, static_cast<uint32_t>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(test::ReadBytes(original), "kept");
+}
+
 // The claim is held for the life of the process, so any later claim, as another start of the
 // program would make, is refused.
 TEST(Win32SingleRun, AClaimHeldRefusesTheNext) {
