@@ -7,8 +7,8 @@
 #include "engine/Unattended.h"
 #include "ui/Application.h"
 #include "ui/MessageBoxes.h"
+#include "ui/RunRequest.h"
 #include "ui/RunningCopy.h"
-#include "ui/Session.h"
 #include "ui/UnattendedStart.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
@@ -45,12 +45,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace vorkal::ui;
     using vorkal::StartAction;
     LoadLibrariesFromSystemOnly();
-    static SessionPlatform platform;
+    static LoggedPlatform platform;
     // Without arguments nothing of this shows: no log, and the wizard as it always was.
     const std::vector<std::string> arguments = vorkal::CallerArguments(platform);
-    RunSession.line = vorkal::ParseSwitches(arguments);
+    Request.line = vorkal::ParseSwitches(arguments);
     const vorkal::StartPlan plan =
-        vorkal::PlanStart(RunSession.line, arguments, platform, RunSession.log);
+        vorkal::PlanStart(Request.line, arguments, platform, Request.log);
     unsigned code = plan.exitCode;
     switch (plan.action) {
     case StartAction::Wizard:
@@ -63,7 +63,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         break;
     case StartAction::ShowFault:
         ShowMessageBox(nullptr, MessageKind::Warning,
-                       vorkal::text::kInvalidCommandLine + RunSession.line.fault + "\n\n" +
+                       vorkal::text::kInvalidCommandLine + Request.line.fault + "\n\n" +
                            vorkal::SwitchList());
         break;
     case StartAction::FrontOtherCopy:
@@ -75,7 +75,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     if (plan.action != StartAction::Wizard) {
         platform.EndProcess(code);
     }
-    vorkal::ui::InstallState.Log = &RunSession.log;
+    vorkal::ui::InstallState.Log = &Request.log;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);
     Form1.Create();
     App.Guarded([] { Form3.PrepareStart(); });

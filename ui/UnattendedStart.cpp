@@ -3,7 +3,7 @@
 #include "engine/Texts.h"
 #include "engine/Unattended.h"
 #include "ui/Application.h"
-#include "ui/Session.h"
+#include "ui/RunRequest.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -13,15 +13,15 @@
 namespace vorkal::ui {
 
 unsigned RunUnattendedStart(HINSTANCE instance, Platform& platform) {
-    const bool passive = RunSession.line.mode == RunMode::Passive;
+    const bool passive = Request.line.mode == RunMode::Passive;
     // Drives without a medium fail quietly instead of asking for one.
     SetErrorMode(SEM_FAILCRITICALERRORS);
     InitInstallState(InstallState, platform);
     std::string destination;
     unsigned code = kExitInstalled;
-    if (!PrepareUnattended(RunSession.line,
+    if (!PrepareUnattended(Request.line,
                            InitialDestination(platform.WindowsDirectory(), InstallState.FolderName),
-                           InstallState, platform, RunSession.log, destination, code)) {
+                           InstallState, platform, Request.log, destination, code)) {
         return code;
     }
     JoinComApartment();
@@ -38,8 +38,8 @@ unsigned RunUnattendedStart(HINSTANCE instance, Platform& platform) {
         App.ShowMainForm(Form3);
         screen = &Form3;
     }
-    UnattendedProgress progress(platform, RunSession.log, screen);
-    return InstallUnattended(InstallState, platform, RunSession.log, destination, progress);
+    UnattendedProgress progress(platform, Request.log, screen);
+    return InstallUnattended(InstallState, platform, Request.log, destination, progress);
 }
 
 } // namespace vorkal::ui

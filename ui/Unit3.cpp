@@ -7,7 +7,7 @@
 #include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/MessageBoxes.h"
-#include "ui/Session.h"
+#include "ui/RunRequest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -70,7 +70,7 @@ void TForm3::PrepareStart() {
     case WizardStart::Relaunched:
         // Without switches the first copy ends at once, as it always did; with them its caller
         // waits for the real result.
-        platform.EndProcess(RunSession.line.any ? platform.WaitForRelaunched() : 0);
+        platform.EndProcess(Request.line.any ? platform.WaitForRelaunched() : 0);
     }
 }
 
@@ -82,7 +82,7 @@ void TForm3::FormCreate() {
 
 void TForm3::changeClick() {
     // A passive run asks nothing: its destination was given before it started.
-    if (RunSession.line.mode == RunMode::Passive) {
+    if (Request.line.mode == RunMode::Passive) {
         return;
     }
     std::string parent = ParentOfDestination(path->Text(), InstallState.FolderName);
@@ -104,7 +104,7 @@ void TForm3::NextClick() {
     } catch (const std::exception& error) {
         // The screen stays as the run left it, showing the file it stopped at.
         ShowPendingProgress();
-        RunSession.log.Notice(error.what());
+        Request.log.Notice(error.what());
         throw;
     }
 }

@@ -3,7 +3,7 @@
 #include "assets/resource.h"
 #include "engine/Texts.h"
 #include "ui/Application.h"
-#include "ui/Session.h"
+#include "ui/RunRequest.h"
 #include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 

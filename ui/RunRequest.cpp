@@ -1,24 +1,24 @@
-#include "ui/Session.h"
+#include "ui/RunRequest.h"
 
 #include "engine/ExitCodes.h"
 #include "ui/Application.h"
 
 namespace vorkal::ui {
 
-Session RunSession;
+RunRequest Request;
 
-void SessionPlatform::EndProcess(unsigned code) {
-    RunSession.log.Exit(code);
+void LoggedPlatform::EndProcess(unsigned code) {
+    Request.log.Exit(code);
     Win32Platform::EndProcess(code);
 }
 
 void EndByUser() {
-    App.GetPlatform().EndProcess(RunSession.line.any ? kExitCancelled : kExitInstalled);
+    App.GetPlatform().EndProcess(Request.line.any ? kExitCancelled : kExitInstalled);
 }
 
 void EndAfterNotice(const std::string& notice) {
-    if (RunSession.line.any) {
-        RunSession.log.Notice(notice);
+    if (Request.line.any) {
+        Request.log.Notice(notice);
         App.GetPlatform().EndProcess(NoticeEndFor(notice).code);
     }
 }

@@ -9,15 +9,15 @@
 
 namespace vorkal::ui {
 
-struct Session {
+struct RunRequest {
     Switches line;
     SetupLog log;
 };
 
-extern Session RunSession;
+extern RunRequest Request;
 
 // Writes the exit code into the log, then ends the process.
-class SessionPlatform : public Win32Platform {
+class LoggedPlatform : public Win32Platform {
   public:
     [[noreturn]] void EndProcess(unsigned code) override;
 };
