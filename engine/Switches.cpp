@@ -23,10 +23,10 @@ std::string Unquoted(const std::string& value) {
     return value;
 }
 
-const SwitchSpec* FindSwitch(const std::string& name) {
-    for (const SwitchSpec& spec : kSwitches) {
-        if (name == spec.name) {
-            return &spec;
+const SwitchEntry* FindSwitch(const std::string& name) {
+    for (const SwitchEntry& entry : kSwitches) {
+        if (name == entry.name) {
+            return &entry;
         }
     }
     return nullptr;
@@ -103,8 +103,8 @@ Switches ParseSwitches(const std::vector<std::string>& arguments) {
             if (equals != std::string::npos) {
                 value = Unquoted(argument.substr(equals + 1));
             }
-            const SwitchSpec* spec = FindSwitch(name);
-            valid = spec != nullptr && spec->takesValue == value.has_value() &&
+            const SwitchEntry* entry = FindSwitch(name);
+            valid = entry != nullptr && entry->takesValue == value.has_value() &&
                     Apply(line, name, value);
         }
         // The first fault is the one named; the switches after it are still read, so that a
@@ -142,9 +142,9 @@ std::optional<std::string> DestinationFromSwitch(const std::string& value, const
 
 std::string SwitchList() {
     std::string list = text::kSwitchListTitle;
-    for (const SwitchSpec& spec : kSwitches) {
-        list +=
-            std::string("\n/") + spec.name + (spec.takesValue ? "=..." : "") + "   " + spec.meaning;
+    for (const SwitchEntry& entry : kSwitches) {
+        list += std::string("\n/") + entry.name + (entry.takesValue ? "=..." : "") + "   " +
+                entry.meaning;
     }
     return list;
 }

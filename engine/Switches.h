@@ -15,13 +15,13 @@ enum class RunMode {
 };
 
 // One switch: its name as written after "/" or "-", and whether it takes "=value".
-struct SwitchSpec {
+struct SwitchEntry {
     const char* name;
     bool takesValue;
     const char* meaning; // for the box that lists the switches
 };
 
-inline constexpr SwitchSpec kSwitches[] = {
+inline constexpr SwitchEntry kSwitches[] = {
     {"quiet", false, "no window, no question; the result is the exit code"},
     {"passive", false, "the progress screen only, no question"},
     {"dir", true, "the destination folder, for example /dir=D:\\Vorkalindex"},
