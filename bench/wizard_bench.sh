@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The wizard against the engine: installs the medium of 10,000 files of 4 KiB in 100 folders
-# through setup.exe (Enter, Enter, driven under Xvfb) and through install_bench.exe, alternating,
-# and prints the medians and the ratio wizard/engine.
+# through setup.exe (Enter, Enter, driven under Xvfb), through setup.exe /quiet and through
+# install_bench.exe, alternating, and prints the medians and the ratios wizard/engine and
+# quiet/engine.
 # In a further run it presses Esc every two seconds during the copy and measures how long the
 # quit confirmation takes to appear, answering No each time; then the same during the copy of
 # one file of 512 MiB.
@@ -117,6 +118,18 @@ wizard_run() {
     wait_setup_exit 20
 }
 
+# An unattended installation with /quiet: the seconds between its log's first and last lines,
+# from the switches read to the exit code written, like the engine's figure without the start of
+# its process.
+quiet_run() {
+    local log="$(drive_c)/quiet.log"
+    uninstall
+    rm -f "$log"
+    (cd "$medium" && wine setup.exe /quiet '/log=C:\quiet.log') >/dev/null 2>&1
+    awk '{ split($2, t, ":"); s = t[1] * 3600 + t[2] * 60 + t[3]; if (NR == 1) first = s; last = s }
+         END { printf "%.3f\n", last - first }' "$log"
+}
+
 # Presses Esc every two seconds during an installation and keeps in latencies, for each press,
 # the seconds until the quit confirmation is shown; it is answered with No, and the run goes on.
 latencies=()
@@ -192,6 +205,7 @@ median() { printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print (NR % 
 
 engine=()
 wizard=()
+quiet=()
 setup_start=()
 bare_start=()
 esc_latencies
@@ -206,13 +220,16 @@ for ((i = 1; i <= rounds; i++)); do
     engine+=("$(engine_run)")
     wizard_run
     wizard+=("$elapsed")
-    echo "round $i: engine ${engine[-1]} s, wizard ${wizard[-1]} s"
+    quiet+=("$(quiet_run)")
+    echo "round $i: engine ${engine[-1]} s, wizard ${wizard[-1]} s, /quiet ${quiet[-1]} s"
 done
 end_prefix
 
 e=$(median "${engine[@]}")
 w=$(median "${wizard[@]}")
 echo "10,000 files of 4 KiB: engine $e s, wizard $w s, ratio wizard/engine $(echo "$w $e" | awk '{ printf "%.2f", $1 / $2 }')"
+q=$(median "${quiet[@]}")
+echo "10,000 files of 4 KiB: engine $e s, /quiet $q s, ratio quiet/engine $(echo "$q $e" | awk '{ printf "%.2f", $1 / $2 }')"
 worst() { printf '%s\n' "$@" | sort -g | tail -n 1; }
 echo "Esc to quit confirmation during the copy: median $(median "${latencies[@]}") s, worst $(worst "${latencies[@]}") s over ${#latencies[@]} presses"
 echo "Esc to quit confirmation during the copy of 512 MiB: median $(median "${big_latencies[@]}") s, worst $(worst "${big_latencies[@]}") s over ${#big_latencies[@]} presses"

@@ -10,6 +10,8 @@
 
 namespace vorkal {
 
+class SetupLog;
+
 // Everything the steps of an installation share. The lists hold paths relative to the
 // medium's product folder, in the order the scan found them; they have no fixed capacity.
 struct TInstallState {
@@ -42,6 +44,8 @@ struct TInstallState {
     int32_t FontIndex = 0;
 
     bool Running = false; // a run is in progress; a second call is ignored
+
+    SetupLog* Log = nullptr; // where the run's steps are written, when a log was asked for
 };
 
 // Sets the product constants and StartDir, as the destination screen does when it is created.

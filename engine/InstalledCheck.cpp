@@ -26,12 +26,7 @@ bool TrustedFolder(Platform& platform, const std::string& program) {
 
 } // namespace
 
-void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
-    // The copy started for rights exists because the first copy found nothing to launch, and
-    // would start the product with administrator rights.
-    if (StartedForRights(platform)) {
-        return;
-    }
+std::string InstalledProgram(Platform& platform) {
     std::string program;
     {
         // Reading is all the check needs, so a user who may only read the machine's part of
@@ -42,6 +37,19 @@ void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
         }
     }
     if (program.empty() || !platform.FileExists(program) || !TrustedFolder(platform, program)) {
+        return std::string();
+    }
+    return program;
+}
+
+void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
+    // The copy started for rights exists because the first copy found nothing to launch, and
+    // would start the product with administrator rights.
+    if (StartedForRights(platform)) {
+        return;
+    }
+    const std::string program = InstalledProgram(platform);
+    if (program.empty()) {
         return;
     }
     platform.ShellExecute(ownerWindow, "open", program, "", FolderPart(program), kShowNormal);

@@ -126,7 +126,19 @@ class ShellLink {
     virtual bool Save(const std::string& linkFile) = 0;
 };
 
-enum class ShellFolder { Desktop, StartMenu };
+enum class ShellFolder { Desktop, StartMenu, CommonDesktop, CommonStartMenu };
+
+// The local time, to the millisecond.
+struct LocalTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// A file lines are added to at its end; each Append lands whole.
+class AppendFile {
+  public:
+    virtual ~AppendFile() = default;
+    virtual bool Append(const std::string& bytes) = 0;
+};
 
 // The rights the process runs with.
 enum class Elevation {
@@ -220,6 +232,20 @@ class Platform {
     virtual bool AddFontResource(const std::string& path) = 0;
     virtual void BroadcastFontChange() = 0;
 
+    // Unattended starts: the account, the clock, the log file and the one run at a time.
+    virtual std::string AccountName() = 0; // the account the process runs as, as "DOMAIN\name"
+    // True for the system's own account (SYSTEM), which has no desktop of its own.
+    virtual bool RunsAsSystemAccount() = 0;
+    virtual LocalTime CurrentTime() = 0;
+    // Opens the file for adding lines at its end, creating it when missing; others may read it
+    // and add to it meanwhile. A link at the name is not followed, and a file with more than
+    // one name is refused. Null and the system's error code on failure.
+    virtual std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path,
+                                                       uint32_t& error) = 0;
+    // Claims the product's one installation at a time for the rest of the process's life; false
+    // when another process holds it.
+    virtual bool ClaimSingleRun() = 0;
+
     // The process and its rights.
     virtual std::string ProgramFolder() = 0; // the folder holding the running program's file
     virtual Elevation ProcessElevation() = 0;
@@ -230,6 +256,8 @@ class Platform {
     // the system's error code.
     virtual uint32_t RelaunchElevated(const std::string& folder,
                                       const std::vector<std::string>& arguments) = 0;
+    // Waits until the copy RelaunchElevated started has ended; its exit code.
+    virtual unsigned WaitForRelaunched() = 0;
 
     // Ends the process at once with the given exit code.
     [[noreturn]] virtual void EndProcess(unsigned code) = 0;

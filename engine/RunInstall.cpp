@@ -10,6 +10,7 @@
 #include "engine/ProgramFiles.h"
 #include "engine/Progress.h"
 #include "engine/RunInstall.h"
+#include "engine/SetupLog.h"
 #include "engine/Shortcuts.h"
 #include "engine/SourceScan.h"
 #include "engine/SystemFiles.h"
@@ -31,6 +32,19 @@ class RunningFlag {
   private:
     bool& running_;
 };
+
+void LogStep(const TInstallState& state, const std::string& event) {
+    if (state.Log != nullptr) {
+        state.Log->Write(event);
+    }
+}
+
+// Runs one of the steps after the copy between a line at its start and one at its end.
+template <class Step> void LoggedStep(TInstallState& state, const char* name, Step&& step) {
+    LogStep(state, std::string(name) + ": start");
+    step();
+    LogStep(state, std::string(name) + ": end");
+}
 
 // Every run lists the medium afresh, so a run after one that an error ended counts nothing
 // twice.
@@ -96,23 +110,34 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
         progress.ShowNotice(text::kMediumNotFound, NoticeKind::Warning);
         platform.EndProcess(0);
     }
+    LogStep(state, "medium " + state.StartDir);
     ScanMedium(state, platform);
+    LogStep(state, "medium listed: " + std::to_string(state.SourceFolders.size()) + " folders, " +
+                       std::to_string(state.SourceFiles.size()) + " files, " +
+                       std::to_string(state.TotalBytes) + " bytes");
 
     state.InstallDir = std::move(destinationText);
+    LogStep(state, "destination " + state.InstallDir);
     CheckFreeSpace(state, platform, progress);
+    LogStep(state, "free space: " + std::to_string(state.FreeBytes) + " bytes");
     progress.HideNavigation();
     // Held until the run ends, so that the folder filled is the folder checked.
+    LogStep(state, "folders: start");
     const std::unique_ptr<PlatformFolder> destination =
         CreateTargetFolders(state, platform, progress);
+    LogStep(state, "folders: end");
 
     const ProgressScale scale(state.TotalBytes);
     progress.ShowProgress(scale.Maximum());
+    LogStep(state, "copy: start");
     CopyFiles(state, platform, progress, scale);
+    LogStep(state, "copy: end, " + std::to_string(state.SourceFiles.size()) + " files, " +
+                       std::to_string(state.CopiedBytes) + " bytes");
 
-    InstallSystemFiles(state, platform);
-    InstallFonts(state, platform);
-    PrepareProgramFiles(state, platform);
-    CreateShortcuts(state, platform);
+    LoggedStep(state, "system files", [&] { InstallSystemFiles(state, platform); });
+    LoggedStep(state, "fonts", [&] { InstallFonts(state, platform); });
+    LoggedStep(state, "program files", [&] { PrepareProgramFiles(state, platform); });
+    LoggedStep(state, "shortcuts and uninstall entry", [&] { CreateShortcuts(state, platform); });
     progress.ShowFinished(state.WindowsMajor);
 }
 

@@ -44,6 +44,12 @@ uint32_t Kilobytes(int64_t bytes) {
                                                       : static_cast<uint32_t>(kib);
 }
 
+// "major.minor.build.revision" of a version resource's file version.
+std::string VersionText(uint64_t version) {
+    return std::to_string(version >> 48) + "." + std::to_string((version >> 32) & 0xFFFF) + "." +
+           std::to_string((version >> 16) & 0xFFFF) + "." + std::to_string(version & 0xFFFF);
+}
+
 void WriteUninstallEntry(const TInstallState& state, Platform& platform) {
     const std::string folder = state.InstallDir + "\\";
     RegistryKey key(platform, RootKey::LocalMachine);
@@ -57,6 +63,11 @@ void WriteUninstallEntry(const TInstallState& state, Platform& platform) {
     key.WriteString("DisplayIcon", folder + state.ProgramName + ".EXE");
     key.WriteString("InstallLocation", state.InstallDir);
     key.WriteDword("EstimatedSize", Kilobytes(state.TotalBytes));
+    // The installed version, by which package managers and inventories recognise it.
+    uint64_t version = 0;
+    if (platform.FileVersion(folder + state.ProgramName + ".EXE", version)) {
+        key.WriteString("DisplayVersion", VersionText(version));
+    }
 }
 
 } // namespace
@@ -71,18 +82,26 @@ void CreateShortcuts(TInstallState& state, Platform& platform) {
     // raised after it.
     std::exception_ptr failure;
     try {
-        RegistryKey explorer(platform, RootKey::CurrentUser);
-        explorer.Create(text::kExplorerKey);
-        explorer.Close();
+        // The system's own account, under which management suites install, has no desktop a
+        // person sees: the links go to every user's desktop and Start menu.
+        const bool systemAccount = platform.RunsAsSystemAccount();
+        if (!systemAccount) {
+            RegistryKey explorer(platform, RootKey::CurrentUser);
+            explorer.Create(text::kExplorerKey);
+            explorer.Close();
+        }
 
         // A folder nobody can name gets no link, rather than one at the root of some drive.
-        const std::string desktop = UserShellFolder(platform, "Desktop", ShellFolder::Desktop);
+        const std::string desktop =
+            systemAccount ? platform.ShellFolderPath(ShellFolder::CommonDesktop)
+                          : UserShellFolder(platform, "Desktop", ShellFolder::Desktop);
         if (!desktop.empty()) {
             link->Save(desktop + "\\" + linkName);
         }
 
         const std::string startMenu =
-            UserShellFolder(platform, "Start Menu", ShellFolder::StartMenu);
+            systemAccount ? platform.ShellFolderPath(ShellFolder::CommonStartMenu)
+                          : UserShellFolder(platform, "Start Menu", ShellFolder::StartMenu);
         if (!startMenu.empty()) {
             const std::string group = startMenu + "\\programs\\" + state.GroupName;
             platform.CreateDirectory(group);

@@ -28,6 +28,16 @@ std::string HandedMedium(const std::vector<std::string>& arguments) {
 
 } // namespace
 
+std::vector<std::string> CallerArguments(Platform& platform) {
+    std::vector<std::string> arguments = platform.Arguments();
+    const std::string medium = kMediumArgument;
+    if (arguments.size() >= 2 && arguments[0] == kRelaunchedForRights &&
+        arguments[1].compare(0, medium.size(), medium) == 0) {
+        arguments.erase(arguments.begin(), arguments.begin() + 2);
+    }
+    return arguments;
+}
+
 bool StartedForRights(Platform& platform) {
     for (const std::string& argument : platform.Arguments()) {
         if (argument == kRelaunchedForRights) {
@@ -70,9 +80,12 @@ WizardStart PrepareWizardStart(TInstallState& state, Platform& platform) {
     }
     // A copy that was started elevated and still is not (elevation switched off) must not
     // start yet another one.
-    if (relaunched ||
-        platform.RelaunchElevated(state.StartDir,
-                                  {kRelaunchedForRights, kMediumArgument + state.StartDir}) != 0) {
+    // The caller's switches go along after the program's own, so that the elevated copy does
+    // what was asked of this one.
+    std::vector<std::string> arguments = {kRelaunchedForRights, kMediumArgument + state.StartDir};
+    const std::vector<std::string> caller = platform.Arguments();
+    arguments.insert(arguments.end(), caller.begin(), caller.end());
+    if (relaunched || platform.RelaunchElevated(state.StartDir, arguments) != 0) {
         return WizardStart::RightsRefused;
     }
     return WizardStart::Relaunched;

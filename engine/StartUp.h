@@ -22,4 +22,8 @@ WizardStart PrepareWizardStart(TInstallState& state, Platform& platform);
 // True in the copy of the program that PrepareWizardStart started for rights.
 bool StartedForRights(Platform& platform);
 
+// The arguments the program's caller gave: in the copy started for rights, those after the
+// ones PrepareWizardStart put first.
+std::vector<std::string> CallerArguments(Platform& platform);
+
 } // namespace vorkal

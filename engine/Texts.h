@@ -92,3 +92,15 @@ inline constexpr const char* kInterfaceNotSupported = "Interface not supported";
 inline constexpr const char* kOleError = "OLE error %08X"; // a result code without system text
 
 } // namespace vorkal::text
+
+// Unattended starts: switches, notices that only a start with switches gives, and the log.
+namespace vorkal::text {
+
+inline constexpr const char* kDestinationRefused = "مسير تعيين شده براي نصب قابل استفاده نمي باشد";
+inline constexpr const char* kInvalidCommandLine = "دستور اجراي برنامه نصب نادرست مي باشد: ";
+inline constexpr const char* kSwitchListTitle = "برنامه نصب اين دستورها را مي پذيرد:";
+inline constexpr const char* kAlreadyRunning = "برنامه نصب در حال اجرا مي باشد";
+inline constexpr const char* kLogHeader = "Vorkalindex setup";
+inline constexpr const char* kSetupVersion = "1.0.0.0";
+
+} // namespace vorkal::text

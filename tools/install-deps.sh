@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake g++ googletest g++-mingw-w64-i686 g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64
           wine wine64 xvfb xauth xdotool imagemagick python3 fonts-noto-core liblnk-utils clang
-          libclang-rt-14-dev qemu-system-x86 debootstrap e2fsprogs cpio libx11-dev)
+          libclang-rt-14-dev qemu-system-x86 debootstrap e2fsprogs cpio libx11-dev
+          python3-yaml python3-jsonschema)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

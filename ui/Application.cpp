@@ -13,12 +13,6 @@ namespace vorkal::ui {
 
 Application App;
 
-namespace {
-
-constexpr wchar_t kClassName[] = L"VorkalindexSetupApplication";
-
-} // namespace
-
 void Application::Initialize(HINSTANCE instance, Platform& platform, const std::string& title) {
     instance_ = instance;
     platform_ = &platform;
@@ -32,12 +26,12 @@ void Application::Initialize(HINSTANCE instance, Platform& platform, const std::
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(IDI_SETUP));
     windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512)); // IDC_ARROW
-    windowClass.lpszClassName = kClassName;
+    windowClass.lpszClassName = kApplicationClassName;
     RegisterClassExW(&windowClass);
     // A window of no size: it is never seen, only its taskbar button is.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2;
     const int y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    handle_ = CreateWindowExW(0, kClassName, title_.c_str(),
+    handle_ = CreateWindowExW(0, kApplicationClassName, title_.c_str(),
                               WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
                               x, y, 0, 0, nullptr, nullptr, instance, nullptr);
 }

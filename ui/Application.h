@@ -14,6 +14,9 @@ namespace vorkal::ui {
 
 class SkinnedForm;
 
+// The window class of the application's window, by which a second start finds the first.
+inline constexpr wchar_t kApplicationClassName[] = L"VorkalindexSetupApplication";
+
 class Application {
   public:
     // Creates the window that carries the taskbar button with the title and owns every screen.

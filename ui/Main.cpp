@@ -2,8 +2,14 @@
 // settled (medium, rights) before anything shows; the welcome screen is shown, and only then
 // are COM joined and the other screens created; then the event loop runs until the program
 // ends.
+#include "engine/StartUp.h"
 #include "engine/Texts.h"
+#include "engine/Unattended.h"
 #include "ui/Application.h"
+#include "ui/MessageBoxes.h"
+#include "ui/RunRequest.h"
+#include "ui/RunningCopy.h"
+#include "ui/UnattendedStart.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
@@ -37,8 +43,39 @@ void LoadLibrariesFromSystemOnly() {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace vorkal::ui;
+    using vorkal::StartAction;
     LoadLibrariesFromSystemOnly();
-    static vorkal::Win32Platform platform;
+    static LoggedPlatform platform;
+    // Without arguments nothing of this shows: no log, and the wizard as it always was.
+    const std::vector<std::string> arguments = vorkal::CallerArguments(platform);
+    Request.line = vorkal::ParseSwitches(arguments);
+    const vorkal::StartPlan plan =
+        vorkal::PlanStart(Request.line, arguments, platform, Request.log);
+    unsigned code = plan.exitCode;
+    switch (plan.action) {
+    case StartAction::Wizard:
+        break;
+    case StartAction::Unattended:
+        code = RunUnattendedStart(instance, platform);
+        break;
+    case StartAction::ShowSwitches:
+        ShowMessageBox(nullptr, MessageKind::Information, vorkal::SwitchList());
+        break;
+    case StartAction::ShowFault:
+        ShowMessageBox(nullptr, MessageKind::Warning,
+                       vorkal::text::kInvalidCommandLine + Request.line.fault + "\n\n" +
+                           vorkal::SwitchList());
+        break;
+    case StartAction::FrontOtherCopy:
+        BringRunningWizardToFront();
+        break;
+    case StartAction::End:
+        break;
+    }
+    if (plan.action != StartAction::Wizard) {
+        platform.EndProcess(code);
+    }
+    vorkal::ui::InstallState.Log = &Request.log;
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);
     Form1.Create();
     App.Guarded([] { Form3.PrepareStart(); });

@@ -7,6 +7,7 @@
 #include "ui/Accessible.h"
 #include "ui/Application.h"
 #include "ui/MessageBoxes.h"
+#include "ui/RunRequest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -58,14 +59,18 @@ void TForm3::PrepareStart() {
         break;
     case WizardStart::MediumMissing:
         ShowMessageBox(nullptr, MessageKind::Warning, text::kMediumNotFound);
+        EndAfterNotice(text::kMediumNotFound);
         platform.EndProcess(0);
         break;
     case WizardStart::RightsRefused:
         ShowMessageBox(nullptr, MessageKind::Warning, text::kRightsNeeded);
+        EndAfterNotice(text::kRightsNeeded);
         platform.EndProcess(0);
         break;
     case WizardStart::Relaunched:
-        platform.EndProcess(0);
+        // Without switches the first copy ends at once, as it always did; with them its caller
+        // waits for the real result.
+        platform.EndProcess(Request.line.any ? platform.WaitForRelaunched() : 0);
     }
 }
 
@@ -76,6 +81,10 @@ void TForm3::FormCreate() {
 }
 
 void TForm3::changeClick() {
+    // A passive run asks nothing: its destination was given before it started.
+    if (Request.line.mode == RunMode::Passive) {
+        return;
+    }
     std::string parent = ParentOfDestination(path->Text(), InstallState.FolderName);
     if (!App.GetPlatform().DirectoryExists(parent)) {
         parent = kFallbackParent;
@@ -92,9 +101,10 @@ void TForm3::NextClick() {
     }
     try {
         RunInstall(InstallState, App.GetPlatform(), path->Text(), *this);
-    } catch (...) {
+    } catch (const std::exception& error) {
         // The screen stays as the run left it, showing the file it stopped at.
         ShowPendingProgress();
+        Request.log.Notice(error.what());
         throw;
     }
 }
@@ -193,6 +203,7 @@ void TForm3::ShowNotice(const std::string& text, NoticeKind kind) {
     ShowMessageBox(Handle(),
                    kind == NoticeKind::Warning ? MessageKind::Warning : MessageKind::Information,
                    text);
+    EndAfterNotice(text);
 }
 
 void TForm3::SetMode(DestinationMode mode) {

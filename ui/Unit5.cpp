@@ -3,6 +3,7 @@
 #include "assets/resource.h"
 #include "engine/Texts.h"
 #include "ui/Application.h"
+#include "ui/RunRequest.h"
 #include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 
@@ -16,7 +17,7 @@ void TForm5::Create() {
 }
 
 void TForm5::OkClick() {
-    App.Terminate();
+    EndByUser();
 }
 
 void TForm5::Label1Click() {
@@ -34,7 +35,7 @@ void TForm5::HotSpotClick(HotSpotId id) {
 void TForm5::FormKeyPress(int key) {
     switch (CommandForKey(KeyScreen::Quit, key)) {
     case KeyCommand::EndProgram:
-        App.Terminate();
+        EndByUser();
         break;
     case KeyCommand::Close:
         CloseModal();

@@ -55,13 +55,23 @@ class Win32Platform : public Platform {
     bool AddFontResource(const std::string& path) override;
     void BroadcastFontChange() override;
 
+    std::string AccountName() override;
+    bool RunsAsSystemAccount() override;
+    LocalTime CurrentTime() override;
+    std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, uint32_t& error) override;
+    bool ClaimSingleRun() override;
+
     std::string ProgramFolder() override;
     Elevation ProcessElevation() override;
     std::vector<std::string> Arguments() override;
     uint32_t RelaunchElevated(const std::string& folder,
                               const std::vector<std::string>& arguments) override;
+    unsigned WaitForRelaunched() override;
 
     [[noreturn]] void EndProcess(unsigned code) override;
+
+  private:
+    void* relaunched_ = nullptr; // the process RelaunchElevated started, while it is waited for
 };
 
 // The form of a path to hand to the file functions: the path itself, or, when its full form is

@@ -84,17 +84,32 @@ uint32_t Win32Platform::RelaunchElevated(const std::string& folder,
     info.cbSize = sizeof(info);
     // Started before this call returns, since the caller ends the process right after; any
     // refusal is reported here, not shown by the shell.
-    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI | SEE_MASK_NOCLOSEPROCESS;
     info.lpVerb = L"runas";
     info.lpFile = program.c_str();
     info.lpParameters = parameters.c_str();
     info.lpDirectory = directory.c_str();
     info.nShow = SW_SHOWNORMAL;
-    if (late::ShellExecuteExW(&info))
+    if (late::ShellExecuteExW(&info)) {
+        relaunched_ = info.hProcess;
         return 0;
+    }
     const DWORD error = GetLastError();
     // A failure must never read as a start.
     return error != 0 ? error : ERROR_GEN_FAILURE;
+}
+
+unsigned Win32Platform::WaitForRelaunched() {
+    // Without a process to wait for, the outcome is unknown: a failure, never a success.
+    DWORD code = ERROR_INSTALL_FAILURE;
+    if (relaunched_ != nullptr) {
+        WaitForSingleObject(relaunched_, INFINITE);
+        if (!GetExitCodeProcess(relaunched_, &code))
+            code = ERROR_INSTALL_FAILURE;
+        CloseHandle(relaunched_);
+        relaunched_ = nullptr;
+    }
+    return code;
 }
 
 void Win32Platform::EndProcess(unsigned code) {

@@ -88,7 +88,20 @@ std::unique_ptr<ShellLink> Win32Platform::CreateShellLink() {
 }
 
 std::string Win32Platform::ShellFolderPath(ShellFolder folder) {
-    const int csidl = folder == ShellFolder::Desktop ? CSIDL_DESKTOPDIRECTORY : CSIDL_STARTMENU;
+    int csidl = CSIDL_DESKTOPDIRECTORY;
+    switch (folder) {
+    case ShellFolder::Desktop:
+        break;
+    case ShellFolder::StartMenu:
+        csidl = CSIDL_STARTMENU;
+        break;
+    case ShellFolder::CommonDesktop:
+        csidl = CSIDL_COMMON_DESKTOPDIRECTORY;
+        break;
+    case ShellFolder::CommonStartMenu:
+        csidl = CSIDL_COMMON_STARTMENU;
+        break;
+    }
     wchar_t path[MAX_PATH];
     if (late::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
         return std::string();

@@ -230,6 +230,30 @@ wait_setup_exit() { # wait_setup_exit SECONDS
     wait "$setup_pid" || setup_exit=$?
 }
 
+# Starts setup.exe on the medium with the arguments through the build's exitcode.exe, which
+# waits for it and prints its whole exit code: a Unix exit status keeps only its low byte.
+exit_record=""
+start_setup_with() { # start_setup_with MEDIUM ARGUMENT...
+    local medium=$1
+    shift
+    exit_record=$(mktemp)
+    (cd "$medium" && exec wine "$E2E_BUILD/tests/win32/exitcode.exe" setup.exe "$@") \
+        >"$exit_record" 2>/dev/null &
+    setup_pid=$!
+}
+
+# Waits like wait_setup_exit and sets setup_code to setup.exe's whole exit code, or to
+# "running" after the timeout, or "unknown" when it could not be read.
+setup_code=""
+wait_setup_code() { # wait_setup_code SECONDS
+    wait_setup_exit "$1"
+    setup_code=$setup_exit
+    [ "$setup_exit" = running ] && return
+    setup_code=$(tr -d '\r\n' <"$exit_record")
+    [ -n "$setup_code" ] || setup_code=unknown
+    rm -f "$exit_record"
+}
+
 # The error box carries the application's title, like the application's own window of no size;
 # its id, empty when none is shown.
 readonly TITLE_APPLICATION='^برنامه نصب $'

@@ -304,3 +304,74 @@ TEST_F(ShortcutsTest, FailedShellLinkMakesNothing) {
 
 } // namespace
 } // namespace vorkal
+
+namespace vorkal {
+namespace {
+
+const char* const kCommonDesktop = "C:\\Users\\Public\\Desktop";
+const char* const kCommonStartMenu = "C:\\ProgramData\\Microsoft\\Windows\\Start Menu";
+
+// Who runs the installation decides where the links go: a person's own desktop and Start menu,
+// or, under the system's own account (a management suite's installation), every user's.
+TEST(ShortcutsAccountTest, TheSystemAccountPutsTheLinksWhereEveryUserSeesThem) {
+    for (const bool systemAccount : {false, true}) {
+        SCOPED_TRACE(systemAccount ? "system account" : "a person");
+        FakeWindows windows;
+        TInstallState state;
+        InitInstallState(state, windows);
+        state.InstallDir = "C:\\Vorkalindex";
+        windows.SetAccount(systemAccount ? "NT AUTHORITY\\SYSTEM" : "PC\\sara", systemAccount);
+        for (const char* folder : {kDesktop, kCommonDesktop}) {
+            windows.AddFolder(folder);
+        }
+        windows.AddFolder(std::string(kStartMenu) + "\\Programs");
+        windows.AddFolder(std::string(kCommonStartMenu) + "\\Programs");
+        windows.SetShellFolderPath(ShellFolder::Desktop, kDesktop);
+        windows.SetShellFolderPath(ShellFolder::StartMenu, kStartMenu);
+        windows.SetShellFolderPath(ShellFolder::CommonDesktop, kCommonDesktop);
+        windows.SetShellFolderPath(ShellFolder::CommonStartMenu, kCommonStartMenu);
+
+        CreateShortcuts(state, windows);
+
+        std::vector<std::string> files;
+        for (const FakeShellLinkRecord& link : windows.SavedLinks()) {
+            files.push_back(link.file);
+        }
+        const std::string desktop = systemAccount ? kCommonDesktop : kDesktop;
+        const std::string startMenu = systemAccount ? kCommonStartMenu : kStartMenu;
+        EXPECT_EQ(files, (std::vector<std::string>{
+                             desktop + "\\" + kLinkName,
+                             startMenu + "\\programs\\Tolvenmarkhesti\\" + kLinkName,
+                         }));
+        EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstall));
+    }
+}
+
+// The uninstall entry carries the product program's version when its file has one.
+TEST(ShortcutsVersionTest, DisplayVersionComesFromTheProgramsVersionResource) {
+    for (const bool versioned : {false, true}) {
+        FakeWindows windows;
+        TInstallState state;
+        InitInstallState(state, windows);
+        state.InstallDir = "C:\\Vorkalindex";
+        windows.AddFile("C:\\Vorkalindex\\Vorkalindex.EXE", "program");
+        if (versioned) {
+            windows.SetFileVersion("C:\\Vorkalindex\\Vorkalindex.EXE",
+                                   (uint64_t(2) << 48) | (uint64_t(10) << 32) | (3 << 16) | 65535);
+        }
+
+        CreateShortcuts(state, windows);
+
+        const auto version = windows.RegValue(RootKey::LocalMachine, kUninstall, "DisplayVersion");
+        EXPECT_EQ(version.has_value(), versioned);
+        if (version) {
+            EXPECT_EQ(version->text, "2.10.3.65535");
+            EXPECT_EQ(version->type, kRegSz);
+        }
+        EXPECT_EQ(windows.RegValue(RootKey::LocalMachine, kUninstall, "Publisher")->text,
+                  "Quentor Organization");
+    }
+}
+
+} // namespace
+} // namespace vorkal

@@ -74,6 +74,13 @@ uint32_t FakeWindows::RelaunchElevated(const std::string& folder,
     return relaunchResult_;
 }
 
+unsigned FakeWindows::WaitForRelaunched() {
+    if (relaunches_.empty() || relaunchResult_ != 0) {
+        throw std::logic_error("fake: no copy was started for rights");
+    }
+    return relaunchedExitCode_;
+}
+
 void FakeWindows::EndProcess(unsigned code) {
     throw ProcessEnded{code};
 }

@@ -131,6 +131,15 @@ class FakeWindows : public Platform {
     void SetElevation(Elevation elevation) { elevation_ = elevation; }
     void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
     void SetRelaunchResult(uint32_t error) { relaunchResult_ = error; } // 0 or kErrorCancelled
+    // The exit code the copy started for rights ends with.
+    void SetRelaunchedExitCode(unsigned code) { relaunchedExitCode_ = code; }
+    void SetAccount(const std::string& name, bool systemAccount) {
+        accountName_ = name;
+        systemAccount_ = systemAccount;
+    }
+    void SetTime(const LocalTime& time) { time_ = time; }
+    // Another process holds the product's one installation at a time.
+    void SetSingleRunTaken(bool taken) { singleRunTaken_ = taken; }
     // Every entry has an owner: "Administrators" for what the scene or the program makes,
     // unless set here. An own entry such as "Users:modify" stays through every change above
     // it. The rights full, modify and write change an entry; read and read-execute do not.
@@ -252,11 +261,17 @@ class FakeWindows : public Platform {
                       const std::string& parameters, const std::string& folder, int show) override;
     bool AddFontResource(const std::string& path) override;
     void BroadcastFontChange() override { ++fontBroadcasts_; }
+    std::vector<std::string> Arguments() override { return arguments_; }
     std::string ProgramFolder() override { return programFolder_; }
     Elevation ProcessElevation() override { return elevation_; }
-    std::vector<std::string> Arguments() override { return arguments_; }
+    std::string AccountName() override { return accountName_; }
+    bool RunsAsSystemAccount() override { return systemAccount_; }
+    LocalTime CurrentTime() override { return time_; }
+    std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, uint32_t& error) override;
+    bool ClaimSingleRun() override;
     uint32_t RelaunchElevated(const std::string& folder,
                               const std::vector<std::string>& arguments) override;
+    unsigned WaitForRelaunched() override;
     [[noreturn]] void EndProcess(unsigned code) override;
 
     // Used by the fake's own file and link objects.
@@ -363,6 +378,12 @@ class FakeWindows : public Platform {
     std::string runningAccount_ = "Admin";
     std::string creatorOwner_ = "Administrators";
     std::vector<std::pair<std::string, std::function<void()>>> hooks_;
+
+    std::string accountName_ = "MACHINE\\user";
+    bool systemAccount_ = false;
+    LocalTime time_ = {2024, 3, 1, 9, 30, 5, 42};
+    bool singleRunTaken_ = false;
+    unsigned relaunchedExitCode_ = 0;
 };
 
 } // namespace vorkal

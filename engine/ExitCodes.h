@@ -1,0 +1,42 @@
+// The exit codes of a start with arguments, and how each notice that ends a run maps to one.
+// A start without arguments ends with 0 whatever happens, as it always has.
+#pragma once
+
+#include <string>
+
+namespace vorkal {
+
+enum ExitCode : unsigned {
+    kExitInstalled = 0,         // installed, or already installed and nothing done
+    kExitNoSpace = 112,         // not enough space on the destination drive
+    kExitRightsRefused = 740,   // administrator rights were needed and refused
+    kExitCancelled = 1602,      // the person at the screen cancelled
+    kExitFailed = 1603,         // the installation failed; the log says why
+    kExitAlreadyRunning = 1618, // another installation of the product is running
+    kExitInvalidCommandLine = 1639,
+};
+
+// Every exit code with the name the package manager's manifest gives its meaning.
+struct ExitCodeMeaning {
+    ExitCode code;
+    const char* manifestResponse;
+};
+inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
+    {kExitNoSpace, "diskFull"},
+    {kExitRightsRefused, "blockedByPolicy"},
+    {kExitCancelled, "cancelledByUser"},
+    {kExitFailed, "contactSupport"},
+    {kExitAlreadyRunning, "installInProgress"},
+    {kExitInvalidCommandLine, "invalidParameter"},
+};
+
+// A notice that ends a run: its short English key for the log and its exit code.
+struct NoticeEnd {
+    const char* key;
+    ExitCode code;
+};
+
+// The key and code of a notice text of the program; any other text is a failure of the run.
+NoticeEnd NoticeEndFor(const std::string& notice);
+
+} // namespace vorkal

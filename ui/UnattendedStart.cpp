@@ -1,0 +1,45 @@
+#include "ui/UnattendedStart.h"
+
+#include "engine/Texts.h"
+#include "engine/Unattended.h"
+#include "ui/Application.h"
+#include "ui/RunRequest.h"
+#include "ui/Unit3.h"
+#include "ui/Unit4.h"
+#include "ui/Unit5.h"
+#include "ui/logic/DestinationPath.h"
+#include "win32/ComApartment.h"
+
+namespace vorkal::ui {
+
+unsigned RunUnattendedStart(HINSTANCE instance, Platform& platform) {
+    const bool passive = Request.line.mode == RunMode::Passive;
+    // Drives without a medium fail quietly instead of asking for one.
+    SetErrorMode(SEM_FAILCRITICALERRORS);
+    InitInstallState(InstallState, platform);
+    std::string destination;
+    unsigned code = kExitInstalled;
+    if (!PrepareUnattended(Request.line,
+                           InitialDestination(platform.WindowsDirectory(), InstallState.FolderName),
+                           InstallState, platform, Request.log, destination, code)) {
+        return code;
+    }
+    JoinComApartment();
+    InstallProgress* screen = nullptr;
+    if (passive) {
+        // The application window exists only here: a quiet run has no window at all.
+        App.Initialize(instance, platform, text::kApplicationTitle);
+        Form3.Create();
+        Form4.Create();
+        Form5.Create();
+        Form3.path->SetText(destination);
+        Form3.HideNavigation();
+        Form3.change.SetVisible(false);
+        App.ShowMainForm(Form3);
+        screen = &Form3;
+    }
+    UnattendedProgress progress(platform, Request.log, screen);
+    return InstallUnattended(InstallState, platform, Request.log, destination, progress);
+}
+
+} // namespace vorkal::ui
