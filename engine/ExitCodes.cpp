@@ -16,6 +16,8 @@ const NoticeEntry kNotices[] = {
     {text::kCannotCreateFolder, {"cannot-create-folder", kExitFailed}},
     {text::kLinkedDestination, {"linked-destination", kExitFailed}},
     {text::kCannotProtectFolder, {"cannot-protect-folder", kExitFailed}},
+    {text::kForeignDestination, {"foreign-destination", kExitFailed}},
+    {text::kForeignFolderAbove, {"foreign-folder-above", kExitFailed}},
     {text::kMediumNotFound, {"medium-not-found", kExitFailed}},
     {text::kRightsNeeded, {"rights-refused", kExitRightsRefused}},
     {text::kPictureCannotShow, {"picture-cannot-show", kExitFailed}},
@@ -25,11 +27,23 @@ const NoticeEntry kNotices[] = {
     {text::kAlreadyRunning, {"already-running", kExitAlreadyRunning}},
 };
 
+// Whether the notice is the entry's text, a folder or file filled in where it names one.
+bool IsNotice(const std::string& notice, const std::string& pattern) {
+    const size_t place = pattern.find("%s");
+    if (place == std::string::npos) {
+        return notice == pattern;
+    }
+    const size_t rest = pattern.size() - place - 2;
+    return notice.size() >= pattern.size() - 2 &&
+           notice.compare(0, place, pattern, 0, place) == 0 &&
+           notice.compare(notice.size() - rest, rest, pattern, place + 2, rest) == 0;
+}
+
 } // namespace
 
 NoticeEnd NoticeEndFor(const std::string& notice) {
     for (const NoticeEntry& entry : kNotices) {
-        if (notice == entry.text) {
+        if (IsNotice(notice, entry.text)) {
             return entry.end;
         }
     }

@@ -1,5 +1,6 @@
 #include "engine/Unattended.h"
 #include "engine/ExitCodes.h"
+#include "engine/NoticeText.h"
 #include "engine/StartUp.h"
 #include "engine/Texts.h"
 #include "tests/engine/RecordingProgress.h"
@@ -281,6 +282,14 @@ TEST(NoticeEndTest, EachNoticeHasItsCode) {
     EXPECT_EQ(NoticeEndFor(text::kCannotProtectFolder).code, kExitFailed);
     EXPECT_EQ(NoticeEndFor("Stream read error").code, kExitFailed);
     EXPECT_STREQ(NoticeEndFor("Stream read error").key, "install-error");
+}
+
+// A notice that names a folder is known by the text around the name.
+TEST(NoticeEndTest, ANoticeNamingAFolderIsKnownByItsText) {
+    EXPECT_STREQ(NoticeEndFor(NoticeText(text::kForeignDestination, "C:\\Vorkalindex", "")).key,
+                 "foreign-destination");
+    EXPECT_STREQ(NoticeEndFor(NoticeText(text::kForeignFolderAbove, "D:\\Apps", "")).key,
+                 "foreign-folder-above");
 }
 
 } // namespace
