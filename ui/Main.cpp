@@ -3,11 +3,11 @@
 // are COM joined and the other screens created; then the event loop runs until the program
 // ends.
 #include "engine/Texts.h"
-#include "ui/Application.h"
 #include "ui/Unit1.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/kit/Application.h"
 #include "win32/ComApartment.h"
 #include "win32/SystemFunction.h"
 #include "win32/Win32Platform.h"

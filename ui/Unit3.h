@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/InstallState.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/SkinnedForm.h"
 #include "ui/logic/DestinationMode.h"
 #include "ui/logic/KeyCommands.h"
 

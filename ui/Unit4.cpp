@@ -2,10 +2,10 @@
 
 #include "assets/resource.h"
 #include "engine/Texts.h"
-#include "ui/Accessible.h"
-#include "ui/Application.h"
-#include "ui/MessageBoxes.h"
 #include "ui/Unit3.h"
+#include "ui/kit/Accessible.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/logic/DestinationPath.h"
 #include "ui/logic/DiskFigures.h"
 #include "ui/logic/DpiScale.h"

@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "ui/DriveBox.h"
-#include "ui/FocusMark.h"
-#include "ui/FolderList.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/DriveBox.h"
+#include "ui/kit/FocusMark.h"
+#include "ui/kit/FolderList.h"
+#include "ui/kit/SkinnedForm.h"
 #include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {

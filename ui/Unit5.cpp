@@ -2,7 +2,7 @@
 
 #include "assets/resource.h"
 #include "engine/Texts.h"
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 #include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 

@@ -1,10 +1,10 @@
-#include "ui/FolderList.h"
+#include "ui/kit/FolderList.h"
 
 #include <cstdio>
 
 #include "engine/InstallError.h"
 #include "engine/Texts.h"
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 #include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
 

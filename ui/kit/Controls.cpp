@@ -1,8 +1,8 @@
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 
-#include "ui/Accessible.h"
-#include "ui/Application.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/Accessible.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/SkinnedForm.h"
 #include "ui/logic/DpiScale.h"
 #include "win32/Utf16.h"
 

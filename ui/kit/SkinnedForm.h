@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 #include "ui/logic/FreshInput.h"
 #include "ui/logic/HotSpots.h"
 #include "ui/logic/ScreenPlacement.h"

@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 #include "ui/logic/HotSpots.h"
 #include "win32/Win32Api.h"
 

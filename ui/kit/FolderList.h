@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "ui/ChildControl.h"
+#include "ui/kit/ChildControl.h"
 #include "ui/logic/FolderItems.h"
 
 namespace vorkal::ui {

@@ -1,4 +1,4 @@
-#include "ui/DriveBox.h"
+#include "ui/kit/DriveBox.h"
 
 #include <cwctype>
 

@@ -1,11 +1,11 @@
-#include "ui/SkinnedForm.h"
+#include "ui/kit/SkinnedForm.h"
 
 #include <windowsx.h>
 
 #include "assets/resource.h"
-#include "ui/Accessible.h"
-#include "ui/Application.h"
-#include "ui/OtherWindowsDisabled.h"
+#include "ui/kit/Accessible.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/OtherWindowsDisabled.h"
 #include "ui/logic/DpiScale.h"
 #include "win32/SystemFunction.h"
 #include "win32/Utf16.h"

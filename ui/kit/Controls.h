@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "ui/Picture.h"
+#include "ui/kit/Picture.h"
 #include "ui/logic/GaugeModel.h"
 #include "ui/logic/HotSpots.h"
 #include "win32/Win32Api.h"

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 
 namespace vorkal::ui {
 

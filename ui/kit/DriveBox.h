@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/ChildControl.h"
+#include "ui/kit/ChildControl.h"
 
 namespace vorkal::ui {
 

@@ -1,12 +1,12 @@
-#include "ui/Accessible.h"
+#include "ui/kit/Accessible.h"
 
 #include <oleacc.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/FocusMark.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/FocusMark.h"
+#include "ui/kit/SkinnedForm.h"
 #include "ui/logic/AccessibleNames.h"
 #include "ui/logic/DpiScale.h"
 #include "win32/LateLibraries.h"
