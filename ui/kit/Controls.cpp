@@ -126,6 +126,11 @@ void LabelControl::SetText(const std::string& text) {
     AnnounceChange(owner_, *this, EVENT_OBJECT_NAMECHANGE);
 }
 
+// Read by its text.
+std::optional<ControlDescription> LabelControl::Describe() const {
+    return ControlDescription{AccessibleRole::StaticText, text_, ""};
+}
+
 int LabelControl::TextWidth(const std::string& text) const {
     const std::wstring wide = ToUtf16(text);
     HDC dc = GetDC(nullptr);
@@ -185,6 +190,12 @@ void GaugeControl::SetPosition(int32_t position) {
     model_.SetPosition(position);
     Invalidate();
     AnnounceChange(owner_, *this, EVENT_OBJECT_VALUECHANGE);
+}
+
+// Named after what it measures on its screen; its value is the percentage it shows.
+std::optional<ControlDescription> GaugeControl::Describe() const {
+    return ControlDescription{AccessibleRole::ProgressBar, ProgressName(owner_.Screen()),
+                              model_.Text()};
 }
 
 void GaugeControl::Paint(HDC dc) {
