@@ -80,8 +80,8 @@ void TForm3::changeClick() {
     if (!App.GetPlatform().DirectoryExists(parent)) {
         parent = kFallbackParent;
     }
-    Form4.DriveComboBox1.ListDrives();
-    Form4.DirectoryListBox1.SetDirectory(parent);
+    Form4.ListDrives();
+    Form4.SetDirectory(parent);
     Form4.ShowModal(*this);
 }
 

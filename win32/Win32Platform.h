@@ -60,6 +60,10 @@ class Win32Platform : public Platform {
     uint32_t RelaunchElevated(const std::string& folder) override;
 
     [[noreturn]] void EndProcess(unsigned code) override;
+
+    uint32_t EnterDirectory(const std::string& path) override;
+    uint32_t QueryCurrentDirectory(std::string& path) override;
+    std::vector<DriveEntry> Drives() override;
 };
 
 // The form of a path to hand to the file functions: the path itself, or, when its full form is

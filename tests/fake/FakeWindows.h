@@ -238,6 +238,16 @@ class FakeWindows : public Platform {
     uint32_t MoveNode(const std::string& from, const std::string& to, bool replace, int ownHandles);
     bool SaveLink(const FakeShellLinkRecord& link);
 
+    // ---- The folder chooser's drives and current folder ----
+    // The drive is a fixed one with that volume label, or (not fixed) a removable, network or
+    // optical one; a drive is fixed without a label unless this says otherwise.
+    void SetDriveKind(char letter, bool fixed, const std::string& label = "");
+    // QueryCurrentDirectory fails with the error; 0 lifts it.
+    void FailCurrentDirectoryQuery(uint32_t error) { currentQueryError_ = error; }
+    uint32_t EnterDirectory(const std::string& path) override;
+    uint32_t QueryCurrentDirectory(std::string& path) override;
+    std::vector<DriveEntry> Drives() override;
+
   private:
     struct Resolved {
         char drive = 0;
@@ -321,6 +331,9 @@ class FakeWindows : public Platform {
     bool relaunched_ = false;
     uint32_t relaunchResult_ = 0;
     std::vector<std::string> relaunches_;
+
+    std::map<char, DriveEntry> driveKinds_;
+    uint32_t currentQueryError_ = 0;
 };
 
 } // namespace vorkal

@@ -12,6 +12,9 @@
 
 namespace vorkal::ui {
 
+// The height of an entry of a drop-down or list, at 100%.
+inline constexpr int kItemHeight = 17;
+
 class ChildControl {
   public:
     virtual ~ChildControl() = default;

@@ -1,7 +1,6 @@
-// The folder list of the folder chooser: the path down to the current folder and that folder's
-// sub-folders. Opening an entry (double-click or Enter) makes it the current folder, and the
-// list's current folder is always the process's current folder too; a single click only
-// highlights an entry.
+// The folder list of the folder chooser: the path down to a folder and that folder's
+// sub-folders, each with the shell's folder icon. Opening an entry (double-click or Enter) asks
+// for its folder; a single click only highlights it.
 #pragma once
 
 #include <functional>
@@ -18,13 +17,11 @@ class FolderList : public ChildControl {
     // Creates the list at its place given at 100%, at the screen's density.
     void Create(HWND parent, int id, const Rect& place, int dpi);
 
-    const std::string& Directory() const { return directory_; }
-    // Makes folder the current folder of the list and of the process. Nothing happens when
-    // the list shows it already; a folder that cannot be entered raises "I/O error %d".
-    void SetDirectory(const std::string& folder);
+    // Shows the entries, the current folder's highlighted.
+    void Show(const FolderView& view);
 
-    // The current folder changed.
-    std::function<void()> onChange;
+    // The user opened an entry: the folder it stands for.
+    std::function<void(const std::string&)> onOpen;
 
     void Command(WORD code);
     void DrawItem(const DRAWITEMSTRUCT& item);
@@ -35,9 +32,7 @@ class FolderList : public ChildControl {
 
   private:
     void OpenSelected();
-    void Fill();
 
-    std::string directory_;
     FolderView view_;
     HICON closedIcon_ = nullptr;
     HICON openIcon_ = nullptr;
