@@ -5,7 +5,6 @@
 #include <exception>
 #include <string>
 
-#include "engine/InstallError.h"
 #include "engine/Platform.h"
 #include "win32/Win32Api.h"
 
@@ -44,9 +43,7 @@ class Application {
     template <class Action> void Guarded(Action&& action) {
         try {
             action();
-        } catch (const InstallError& error) {
-            ShowException(error.what());
-        } catch (const std::exception& error) {
+        } catch (const std::exception& error) { // InstallError among them
             ShowException(error.what());
         }
     }
