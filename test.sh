@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Builds the host build and the Windows builds, then runs the test rings named on the command
-# line, or all of them: host (host unit tests), fuzz (the fuzzers, for a bounded time), pe (the
-# checks of the shipped 32-bit program), win32 (the Win32 layer tests under Wine), e2e (the
-# end-to-end runs of the wizard) and i686 (the shipped 32-bit program and the 32-bit Win32 layer
-# tests in an emulated 32-bit system). Exits non-zero on any failure.
+# Installs and builds what the test rings named on the command line need, or all of them, then
+# runs them: host (host unit tests), fuzz (the fuzzers, for a bounded time), pe (the checks of
+# the shipped 32-bit program), win32 (the Win32 layer tests under Wine), e2e (the end-to-end
+# runs of the wizard) and i686 (the shipped 32-bit program and the 32-bit Win32 layer tests in
+# an emulated 32-bit system). Exits non-zero on any failure.
 # Usage: ./test.sh [RING...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,9 +17,9 @@ for ring in "${rings[@]}"; do
     fi
 done
 
-tools/install-deps.sh
+tools/install-deps.sh test
 
-tools/build.sh
+tools/build.sh "${rings[@]}"
 
 for ring in "${rings[@]}"; do
     case $ring in

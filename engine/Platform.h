@@ -140,6 +140,13 @@ class AppendFile {
     virtual bool Append(const std::string& bytes) = 0;
 };
 
+// A drive as the folder chooser lists it.
+struct DriveEntry {
+    char letter = 0;    // upper case
+    bool fixed = false; // a fixed disk, not a removable, network or optical drive
+    std::string label;  // the volume's label, read for fixed drives only; "" when it has none
+};
+
 // The rights the process runs with.
 enum class Elevation {
     Unavailable, // the system has no elevation (before Vista): the rights are what they are
@@ -261,6 +268,14 @@ class Platform {
 
     // Ends the process at once with the given exit code.
     [[noreturn]] virtual void EndProcess(unsigned code) = 0;
+
+    // The folder chooser's drives and current folder, with the system's error codes.
+    // Makes path the current folder: 0 or the system's error code.
+    virtual uint32_t EnterDirectory(const std::string& path) = 0;
+    // The current folder into path: 0, or the system's error code with path as it was.
+    virtual uint32_t QueryCurrentDirectory(std::string& path) = 0;
+    // The drives the system has now, in the order of their letters.
+    virtual std::vector<DriveEntry> Drives() = 0;
 };
 
 } // namespace vorkal

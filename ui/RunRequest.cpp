@@ -1,7 +1,7 @@
 #include "ui/RunRequest.h"
 
 #include "engine/ExitCodes.h"
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 
 namespace vorkal::ui {
 

@@ -1,6 +1,6 @@
 #include "ui/RunningCopy.h"
 
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 
 namespace vorkal::ui {
 

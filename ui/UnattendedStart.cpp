@@ -2,11 +2,11 @@
 
 #include "engine/Texts.h"
 #include "engine/Unattended.h"
-#include "ui/Application.h"
 #include "ui/RunRequest.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/kit/Application.h"
 #include "ui/logic/DestinationPath.h"
 #include "win32/ComApartment.h"
 

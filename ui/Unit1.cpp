@@ -4,9 +4,9 @@
 #include "engine/InstallState.h"
 #include "engine/InstalledCheck.h"
 #include "engine/Texts.h"
-#include "ui/Application.h"
 #include "ui/Unit3.h"
 #include "ui/Unit5.h"
+#include "ui/kit/Application.h"
 #include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 

@@ -2,7 +2,7 @@
 // installed product, which may launch it and end the program before anything is shown.
 #pragma once
 
-#include "ui/SkinnedForm.h"
+#include "ui/kit/SkinnedForm.h"
 
 namespace vorkal::ui {
 

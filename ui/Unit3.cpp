@@ -4,13 +4,13 @@
 #include "engine/RunInstall.h"
 #include "engine/StartUp.h"
 #include "engine/Texts.h"
-#include "ui/Accessible.h"
-#include "ui/Application.h"
-#include "ui/MessageBoxes.h"
 #include "ui/RunRequest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
+#include "ui/kit/Accessible.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/logic/DestinationPath.h"
 #include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
@@ -24,11 +24,6 @@ namespace {
 
 const LabelStyle kBoxText = {kTahomaBold13};
 const LabelStyle kSmallText = {kTahoma11};
-
-// The bar and the file caption reach the screen at most this often: under Wine each repaint of
-// a colour-keyed window costs more than copying many small files, and five frames a second
-// still show the copy moving.
-const DWORD kProgressRefreshMs = 200;
 
 // Events are looked for between files and between the blocks of a file at most this often:
 // under Wine a look costs more than copying a small file, and a key still answers within a
@@ -89,8 +84,8 @@ void TForm3::changeClick() {
     if (!App.GetPlatform().DirectoryExists(parent)) {
         parent = kFallbackParent;
     }
-    Form4.DriveComboBox1.ListDrives();
-    Form4.DirectoryListBox1.SetDirectory(parent);
+    Form4.ListDrives();
+    Form4.SetDirectory(parent);
     Form4.ShowModal(*this);
 }
 
@@ -103,7 +98,9 @@ void TForm3::NextClick() {
         RunInstall(InstallState, App.GetPlatform(), path->Text(), *this);
     } catch (const std::exception& error) {
         // The screen stays as the run left it, showing the file it stopped at.
-        ShowPendingProgress();
+        if (const std::optional<ProgressFrame> frame = pacing_.Flush(GetTickCount())) {
+            DrawProgress(*frame);
+        }
         Request.log.Notice(error.what());
         throw;
     }
@@ -228,35 +225,26 @@ void TForm3::HideNavigation() {
 void TForm3::ShowProgress(int32_t maximum) {
     SetMode(DestinationMode::Installing);
     Gauge1->SetMaximum(maximum);
-    progressMaximum_ = maximum;
+    pacing_.Start(maximum);
 }
 
 void TForm3::UpdateProgress(int32_t position, const std::string& caption) {
-    pendingPosition_ = position;
-    pendingCaption_ = caption;
-    progressPending_ = true;
-    // The last file is always shown, so the full bar stays during the steps after the copy.
-    if (position >= progressMaximum_) {
-        ShowPendingProgress();
-        // Painted now: the steps after the copy look at no events. Wine puts what a window
-        // painted on the display when its thread next looks at the queue, which this peek does
-        // without taking anything from it.
-        UpdateWindow(Handle());
-        MSG none;
-        PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
-    } else if (GetTickCount() - lastProgressRefresh_ >= kProgressRefreshMs) {
-        ShowPendingProgress();
+    if (const std::optional<ProgressFrame> frame =
+            pacing_.Update(position, caption, GetTickCount())) {
+        DrawProgress(*frame);
     }
 }
 
-void TForm3::ShowPendingProgress() {
-    if (!progressPending_) {
-        return;
+void TForm3::DrawProgress(const ProgressFrame& frame) {
+    Gauge1->SetPosition(frame.position);
+    FileNameLabel->SetText(frame.caption);
+    if (frame.paintNow) {
+        // Wine puts what a window painted on the display when its thread next looks at the
+        // queue, which this peek does without taking anything from it.
+        UpdateWindow(Handle());
+        MSG none;
+        PeekMessageW(&none, nullptr, 0, 0, PM_NOREMOVE);
     }
-    Gauge1->SetPosition(pendingPosition_);
-    FileNameLabel->SetText(pendingCaption_);
-    progressPending_ = false;
-    lastProgressRefresh_ = GetTickCount();
 }
 
 void TForm3::ShowFinished(uint8_t windowsMajor) {

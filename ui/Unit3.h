@@ -3,9 +3,10 @@
 #pragma once
 
 #include "engine/InstallState.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/SkinnedForm.h"
 #include "ui/logic/DestinationMode.h"
 #include "ui/logic/KeyCommands.h"
+#include "ui/logic/ProgressPacing.h"
 
 namespace vorkal::ui {
 
@@ -58,17 +59,13 @@ class TForm3 : public SkinnedForm, public InstallProgress {
   private:
     // Shows the mode's controls and hides the others.
     void SetMode(DestinationMode mode);
-    void ShowPendingProgress();
+    void DrawProgress(const ProgressFrame& frame);
     KeyScreen CurrentKeyScreen() const;
 
     DestinationMode mode_ = DestinationMode::Destination;
     uint8_t windowsMajor_ = 0;
 
-    int32_t progressMaximum_ = 0;
-    int32_t pendingPosition_ = 0;
-    std::string pendingCaption_;
-    bool progressPending_ = false;
-    DWORD lastProgressRefresh_ = 0;
+    ProgressPacing pacing_;
     DWORD lastEventLook_ = 0;
 };
 

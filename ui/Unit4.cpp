@@ -2,10 +2,10 @@
 
 #include "assets/resource.h"
 #include "engine/Texts.h"
-#include "ui/Accessible.h"
-#include "ui/Application.h"
-#include "ui/MessageBoxes.h"
 #include "ui/Unit3.h"
+#include "ui/kit/Accessible.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/MessageBoxes.h"
 #include "ui/logic/DestinationPath.h"
 #include "ui/logic/DiskFigures.h"
 #include "ui/logic/DpiScale.h"
@@ -37,6 +37,7 @@ const LabelStyle kUnit = {kTahoma11, kRed, Reading::RightToLeft, true};
 
 void TForm4::Create() {
     namespace place = geometry::chooser;
+    folders_ = std::make_unique<ChooserFolders>(App.GetPlatform());
     CreateForm(text::kChooserCaption);
     image1 = AddControl<PictureControl>(IDR_CHOOSER, place::picture, true);
     Label2 = AddControl<LabelControl>(place::Label2, kFolderLabel, "");
@@ -50,8 +51,8 @@ void TForm4::Create() {
     Label6 = AddControl<LabelControl>(place::Label6, kUnit, text::kKilobytes);
     Gauge1 = AddControl<GaugeControl>(place::Gauge1, RGB(0, 64, 128), kSansSerif11);
 
-    DriveComboBox1.onChange = [this](wchar_t drive) { DriveComboBox1Change(drive); };
-    DirectoryListBox1.onChange = [this] { DirectoryChanged(); };
+    DriveComboBox1.onChoose = [this](char drive) { DriveComboBox1Change(drive); };
+    DirectoryListBox1.onOpen = [this](const std::string& folder) { SetDirectory(folder); };
     const auto keyPress = [this](int key) { FormKeyPress(key); };
     DriveComboBox1.onKeyPress = keyPress;
     DirectoryListBox1.onKeyPress = keyPress;
@@ -62,26 +63,42 @@ void TForm4::Create() {
     focusMark_ = AddControl<FocusMarkControl>(ScreenId::Chooser);
 }
 
-// The folder list moves to the chosen drive's current folder; when the drive cannot be read,
-// the box shows the new drive while list and figures stay as they were.
-void TForm4::DriveComboBox1Change(wchar_t drive) {
-    const std::string folder =
-        App.GetPlatform().FullPath(std::string(1, static_cast<char>(drive)) + ":");
-    DirectoryListBox1.SetDirectory(folder);
-    ShowDiskInfo();
+void TForm4::ListDrives() {
+    folders_->ListDrives();
+    DriveComboBox1.Show(folders_->Drives());
+    DriveComboBox1.Select(folders_->Drive());
 }
 
-void TForm4::DirectoryChanged() {
-    const std::string& folder = DirectoryListBox1.Directory();
+void TForm4::SetDirectory(const std::string& folder) {
+    if (folders_->SetDirectory(folder)) {
+        ShowFolders();
+    }
+}
+
+// The folder list moves to the chosen drive's current folder; when the drive cannot be read,
+// the box shows the new drive while list and figures stay as they were.
+void TForm4::DriveComboBox1Change(char drive) {
+    if (folders_->ChooseDrive(drive)) {
+        ShowFolders();
+        ShowDiskInfo();
+    }
+}
+
+void TForm4::ShowFolders() {
+    DirectoryListBox1.Show(folders_->View());
+    DriveComboBox1.Select(folders_->Drive());
+    ShowFolderLabel();
+}
+
+void TForm4::ShowFolderLabel() {
     Label2->SetText(
-        ShortenFolderLabel(folder, Label2->Bounds().width,
+        ShortenFolderLabel(folders_->Directory(), Label2->Bounds().width,
                            [this](const std::string& s) { return Label2->TextWidth(s); }));
-    DriveComboBox1.ShowDriveOf(folder);
 }
 
 void TForm4::ShowDiskInfo() {
     Platform& platform = App.GetPlatform();
-    const uint8_t drive = DriveNumber(DirectoryListBox1.Directory());
+    const uint8_t drive = DriveNumber(folders_->Directory());
     const DiskFigures figures =
         ComputeDiskFigures(platform.DiskFree(drive), platform.DiskSize(drive));
     disk_kol->SetText(figures.totalText);
@@ -92,7 +109,7 @@ void TForm4::ShowDiskInfo() {
 
 void TForm4::okClick() {
     const std::optional<std::string> destination =
-        DestinationFromChosen(DirectoryListBox1.Directory(), InstallState.FolderName);
+        DestinationFromChosen(folders_->Directory(), InstallState.FolderName);
     if (!destination) {
         ShowMessageBox(Handle(), MessageKind::Error, text::kPathWithSpace);
         return;
@@ -183,7 +200,7 @@ void TForm4::FormRescaled() {
     DriveComboBox1.Rescale(Dpi());
     DirectoryListBox1.Rescale(Dpi());
     // The folder label is shortened to its width in its font, both changed.
-    DirectoryChanged();
+    ShowFolderLabel();
 }
 
 // A close request closes the chooser like Cancel.
@@ -222,7 +239,7 @@ LRESULT TForm4::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MEASUREITEM: {
         auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
-        item.itemHeight = static_cast<UINT>(ScaleLength(17, Dpi()));
+        item.itemHeight = static_cast<UINT>(ScaleLength(kItemHeight, Dpi()));
         return TRUE;
     }
     default:

@@ -3,12 +3,14 @@
 // bar of its used share.
 #pragma once
 
+#include <memory>
 #include <string>
 
-#include "ui/DriveBox.h"
-#include "ui/FocusMark.h"
-#include "ui/FolderList.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/DriveBox.h"
+#include "ui/kit/FocusMark.h"
+#include "ui/kit/FolderList.h"
+#include "ui/kit/SkinnedForm.h"
+#include "ui/logic/ChooserFolders.h"
 #include "ui/logic/KeyCommands.h"
 
 namespace vorkal::ui {
@@ -32,7 +34,15 @@ class TForm4 : public SkinnedForm {
     LabelControl* Label6 = nullptr;                       // "KB" after the free space
     GaugeControl* Gauge1 = nullptr;                       // the used share of the drive
 
-    void DriveComboBox1Change(wchar_t drive);
+    // Lists the drives the system has now. Asked for each time the chooser opens rather than
+    // at start, where reading every drive would hold back the first screen, and so a drive
+    // added since is there to choose.
+    void ListDrives();
+    // Makes folder the current folder of the list and of the process. Nothing happens when
+    // the list shows it already; a folder that cannot be entered raises "I/O error %d".
+    void SetDirectory(const std::string& folder);
+
+    void DriveComboBox1Change(char drive);
     void okClick();
     void cancelClick();
     void ShowDiskInfo();
@@ -47,12 +57,15 @@ class TForm4 : public SkinnedForm {
     void FormRescaled() override;
 
   private:
-    void DirectoryChanged();
+    // Shows the folder list, its label and the drive box as the chooser's state has them.
+    void ShowFolders();
+    void ShowFolderLabel();
     ChooserFocus CurrentFocus() const;
     // Tab and Shift+Tab: on to the next control or drawn button, or back.
     void MoveFocus(bool backwards);
 
-    FocusMarkControl* focusMark_ = nullptr; // the focus frame on Confirm or Cancel
+    FocusMarkControl* focusMark_ = nullptr;   // the focus frame on Confirm or Cancel
+    std::unique_ptr<ChooserFolders> folders_; // the drives, the drive shown and the folder
 };
 
 extern TForm4 Form4;

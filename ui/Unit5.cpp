@@ -2,8 +2,8 @@
 
 #include "assets/resource.h"
 #include "engine/Texts.h"
-#include "ui/Application.h"
 #include "ui/RunRequest.h"
+#include "ui/kit/Application.h"
 #include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 

@@ -2,7 +2,7 @@
 // program at once, No returns to the screen that opened it.
 #pragma once
 
-#include "ui/SkinnedForm.h"
+#include "ui/kit/SkinnedForm.h"
 
 namespace vorkal::ui {
 

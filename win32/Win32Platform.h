@@ -70,6 +70,10 @@ class Win32Platform : public Platform {
 
     [[noreturn]] void EndProcess(unsigned code) override;
 
+    uint32_t EnterDirectory(const std::string& path) override;
+    uint32_t QueryCurrentDirectory(std::string& path) override;
+    std::vector<DriveEntry> Drives() override;
+
   private:
     void* relaunched_ = nullptr; // the process RelaunchElevated started, while it is waited for
 };

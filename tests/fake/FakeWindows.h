@@ -287,6 +287,16 @@ class FakeWindows : public Platform {
     uint32_t ProtectNode(Node& node);
     void RemoveNode(Node& node); // a discarded entry whose last handle closed
 
+    // ---- The folder chooser's drives and current folder ----
+    // The drive is a fixed one with that volume label, or (not fixed) a removable, network or
+    // optical one; a drive is fixed without a label unless this says otherwise.
+    void SetDriveKind(char letter, bool fixed, const std::string& label = "");
+    // QueryCurrentDirectory fails with the error; 0 lifts it.
+    void FailCurrentDirectoryQuery(uint32_t error) { currentQueryError_ = error; }
+    uint32_t EnterDirectory(const std::string& path) override;
+    uint32_t QueryCurrentDirectory(std::string& path) override;
+    std::vector<DriveEntry> Drives() override;
+
   private:
     struct Resolved {
         char drive = 0;
@@ -384,6 +394,9 @@ class FakeWindows : public Platform {
     LocalTime time_ = {2024, 3, 1, 9, 30, 5, 42};
     bool singleRunTaken_ = false;
     unsigned relaunchedExitCode_ = 0;
+
+    std::map<char, DriveEntry> driveKinds_;
+    uint32_t currentQueryError_ = 0;
 };
 
 } // namespace vorkal

@@ -1,5 +1,6 @@
 #include "ui/logic/HotSpots.h"
 
+#include <iterator>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -88,6 +89,38 @@ TEST(HitTestTest, OnlyTheWelcomeNextRunsOnDoubleClick) {
             EXPECT_EQ(spot.doubleClickRuns, spot.id == HotSpotId::WelcomeNext);
         }
     }
+}
+
+// The chooser's drawn buttons are reached by Tab beside its drive box and folder list; the
+// other screens are driven by their keys, and their buttons never hold the focus.
+TEST(HotSpotsTest, OnlyTheChoosersDrawnButtonsTakeTheFocus) {
+    const struct {
+        ScreenId screen;
+        HotSpotId id;
+        bool takesFocus;
+    } cases[] = {
+        {ScreenId::Welcome, HotSpotId::WelcomeNext, false},
+        {ScreenId::Welcome, HotSpotId::WelcomeCancel, false},
+        {ScreenId::Destination, HotSpotId::DestinationCancel, false},
+        {ScreenId::Destination, HotSpotId::DestinationNext, false},
+        {ScreenId::Destination, HotSpotId::DestinationChange, false},
+        {ScreenId::Destination, HotSpotId::DestinationOkExit, false},
+        {ScreenId::Destination, HotSpotId::DestinationClose, false},
+        {ScreenId::Chooser, HotSpotId::ChooserOk, true},
+        {ScreenId::Chooser, HotSpotId::ChooserCancel, true},
+        {ScreenId::Quit, HotSpotId::QuitYes, false},
+        {ScreenId::Quit, HotSpotId::QuitNo, false},
+    };
+    size_t found = 0;
+    for (const auto& c : cases) {
+        for (const HotSpot& spot : HotSpotsOf(c.screen)) {
+            if (spot.id == c.id) {
+                EXPECT_EQ(spot.takesFocus, c.takesFocus) << static_cast<int>(c.id);
+                ++found;
+            }
+        }
+    }
+    EXPECT_EQ(found, std::size(cases)) << "a hot-spot is missing from its screen";
 }
 
 } // namespace

@@ -14,6 +14,13 @@ namespace vorkal::ui {
 
 enum class AccessibleRole { PushButton, StaticText, ProgressBar };
 
+// How a control of a screen is to be seen.
+struct ControlDescription {
+    AccessibleRole role;
+    std::string name;
+    std::string value; // a progress bar's percentage
+};
+
 // One part of a screen as a reader sees it.
 struct AccessiblePart {
     AccessibleRole role;
@@ -23,6 +30,7 @@ struct AccessiblePart {
     bool visible;
     std::optional<HotSpotId> hotSpot; // the push button's hot-spot
     int source = -1;                  // which of its own controls the screen made this from
+    bool takesFocus = false;          // a push button that Tab reaches
 };
 
 // The label of the drawn button the hot-spot lies on; the close button and the "..." button,

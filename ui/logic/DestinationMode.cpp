@@ -3,15 +3,22 @@
 namespace vorkal::ui {
 
 DestinationControls ControlsOf(DestinationMode mode, uint8_t windowsMajor) {
+    DestinationControls shown;
     switch (mode) {
     case DestinationMode::Destination:
-        return {true, false, true, true, false, false, true, true, true, false};
+        shown.destinationPicture = shown.path = shown.group = shown.fileName = true;
+        shown.next = shown.previous = true;
+        break;
     case DestinationMode::Installing:
-        return {true, false, true, true, true, true, true, false, false, false};
+        shown.destinationPicture = shown.path = shown.group = shown.fileName = true;
+        shown.wait = shown.gauge = true;
+        break;
     case DestinationMode::Finished:
+        shown.finishedPicture = shown.finish = true;
+        shown.wait = windowsMajor <= 4;
         break;
     }
-    return {false, true, false, false, windowsMajor <= 4, false, false, false, false, true};
+    return shown;
 }
 
 } // namespace vorkal::ui

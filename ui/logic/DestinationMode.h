@@ -12,17 +12,18 @@ enum class DestinationMode {
     Finished,    // the finished picture and its Finish button
 };
 
+// Which controls show; the others are hidden.
 struct DestinationControls {
-    bool destinationPicture;
-    bool finishedPicture;
-    bool path;
-    bool group;
-    bool wait;
-    bool gauge;
-    bool fileName;
-    bool next;     // Next step
-    bool previous; // Previous step
-    bool finish;
+    bool destinationPicture = false;
+    bool finishedPicture = false;
+    bool path = false;
+    bool group = false;
+    bool wait = false;
+    bool gauge = false;
+    bool fileName = false;
+    bool next = false;     // Next step
+    bool previous = false; // Previous step
+    bool finish = false;
 };
 
 // windowsMajor matters on the finished screen only: up to version 4 the wait caption stays,

@@ -7,23 +7,23 @@ namespace vorkal::ui {
 
 const std::vector<HotSpot>& HotSpotsOf(ScreenId screen) {
     static const std::vector<HotSpot> welcome = {
-        {HotSpotId::WelcomeNext, geometry::welcome::Next, true},
-        {HotSpotId::WelcomeCancel, geometry::welcome::cancel, false},
+        {HotSpotId::WelcomeNext, geometry::welcome::Next, true, false},
+        {HotSpotId::WelcomeCancel, geometry::welcome::cancel, false, false},
     };
     static const std::vector<HotSpot> destination = {
-        {HotSpotId::DestinationCancel, geometry::destination::cancel, false},
-        {HotSpotId::DestinationNext, geometry::destination::Next, false},
-        {HotSpotId::DestinationChange, geometry::destination::change, false},
-        {HotSpotId::DestinationOkExit, geometry::destination::OkExit, false},
-        {HotSpotId::DestinationClose, geometry::destination::Label1, false},
+        {HotSpotId::DestinationCancel, geometry::destination::cancel, false, false},
+        {HotSpotId::DestinationNext, geometry::destination::Next, false, false},
+        {HotSpotId::DestinationChange, geometry::destination::change, false, false},
+        {HotSpotId::DestinationOkExit, geometry::destination::OkExit, false, false},
+        {HotSpotId::DestinationClose, geometry::destination::Label1, false, false},
     };
     static const std::vector<HotSpot> chooser = {
-        {HotSpotId::ChooserOk, geometry::chooser::ok, false},
-        {HotSpotId::ChooserCancel, geometry::chooser::cancel, false},
+        {HotSpotId::ChooserOk, geometry::chooser::ok, false, true},
+        {HotSpotId::ChooserCancel, geometry::chooser::cancel, false, true},
     };
     static const std::vector<HotSpot> quit = {
-        {HotSpotId::QuitYes, geometry::quit::Ok, false},
-        {HotSpotId::QuitNo, geometry::quit::Label1, false},
+        {HotSpotId::QuitYes, geometry::quit::Ok, false, false},
+        {HotSpotId::QuitNo, geometry::quit::Label1, false, false},
     };
     switch (screen) {
     case ScreenId::Welcome:

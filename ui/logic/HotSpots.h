@@ -38,6 +38,9 @@ struct HotSpot {
     HotSpotId id;
     Rect rect;            // in the screen's client coordinates
     bool doubleClickRuns; // a double-click runs the click handler too
+    // Tab reaches it, and the screen marks it with its focus frame; screen readers are told
+    // it can take the focus.
+    bool takesFocus;
 };
 
 // The hot-spots of a screen in stacking order: later ones lie on top.

@@ -1,4 +1,4 @@
-#include "ui/OtherWindowsDisabled.h"
+#include "ui/kit/OtherWindowsDisabled.h"
 
 namespace vorkal::ui {
 

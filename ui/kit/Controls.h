@@ -3,9 +3,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "ui/Picture.h"
+#include "ui/kit/Picture.h"
+#include "ui/logic/AccessibleNames.h"
 #include "ui/logic/GaugeModel.h"
 #include "ui/logic/HotSpots.h"
 #include "win32/Win32Api.h"
@@ -60,6 +62,11 @@ class Control {
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
+    // How screen readers are to see the control; nothing for one they pass over.
+    virtual std::optional<ControlDescription> Describe() const { return std::nullopt; }
+    // The hot-spot that holds the keyboard focus, for the control that marks it.
+    virtual std::optional<HotSpotId> FocusedHotSpot() const { return std::nullopt; }
+
   protected:
     Control(SkinnedForm& owner, const Rect& place, bool visible);
     void Invalidate();
@@ -112,6 +119,7 @@ class LabelControl : public Control {
 
     const std::string& Text() const { return text_; }
     void SetText(const std::string& text);
+    std::optional<ControlDescription> Describe() const override;
     // The width of text in the label's font.
     int TextWidth(const std::string& text) const;
 
@@ -136,6 +144,7 @@ class GaugeControl : public Control {
     void SetMaximum(int32_t maximum);
     void SetPosition(int32_t position);
     const GaugeModel& Model() const { return model_; }
+    std::optional<ControlDescription> Describe() const override;
 
   private:
     GaugeModel model_;

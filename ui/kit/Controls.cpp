@@ -1,8 +1,9 @@
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 
-#include "ui/Accessible.h"
-#include "ui/Application.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/Accessible.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/GdiScope.h"
+#include "ui/kit/SkinnedForm.h"
 #include "ui/logic/DpiScale.h"
 #include "win32/Utf16.h"
 
@@ -93,11 +94,11 @@ void PictureControl::Paint(HDC dc) {
     }
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, bounds_.left, bounds_.top, bounds_.Right(), bounds_.Bottom());
-    HDC source = CreateCompatibleDC(dc);
-    HGDIOBJ previous = SelectObject(source, picture_.Bitmap());
-    BitBlt(dc, x, y, picture_.Width(), picture_.Height(), source, 0, 0, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
+    {
+        const MemoryDc source(dc);
+        const Selection picture(source.Handle(), picture_.Bitmap());
+        BitBlt(dc, x, y, picture_.Width(), picture_.Height(), source.Handle(), 0, 0, SRCCOPY);
+    }
     RestoreDC(dc, saved);
 }
 
@@ -126,14 +127,17 @@ void LabelControl::SetText(const std::string& text) {
     AnnounceChange(owner_, *this, EVENT_OBJECT_NAMECHANGE);
 }
 
+// Read by its text.
+std::optional<ControlDescription> LabelControl::Describe() const {
+    return ControlDescription{AccessibleRole::StaticText, text_, ""};
+}
+
 int LabelControl::TextWidth(const std::string& text) const {
     const std::wstring wide = ToUtf16(text);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font_->Handle());
+    const WindowDc screen(nullptr, GetDC(nullptr));
+    const Selection font(screen.Handle(), font_->Handle());
     SIZE size = {0, 0};
-    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
+    GetTextExtentPoint32W(screen.Handle(), wide.c_str(), static_cast<int>(wide.size()), &size);
     return size.cx;
 }
 
@@ -141,13 +145,13 @@ void LabelControl::FitToText() {
     if (!style_.autoSize) {
         return;
     }
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ previous = SelectObject(dc, font_->Handle());
     RECT r = {0, 0, 0, 0};
-    DrawTextW(dc, wide_.c_str(), static_cast<int>(wide_.size()), &r,
-              DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, previous);
-    ReleaseDC(nullptr, dc);
+    {
+        const WindowDc screen(nullptr, GetDC(nullptr));
+        const Selection font(screen.Handle(), font_->Handle());
+        DrawTextW(screen.Handle(), wide_.c_str(), static_cast<int>(wide_.size()), &r,
+                  DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    }
     bounds_.width = r.right - r.left;
     bounds_.height = r.bottom - r.top;
 }
@@ -158,11 +162,10 @@ void LabelControl::Paint(HDC dc) {
     if (style_.reading == Reading::RightToLeft) {
         format |= DT_RTLREADING | DT_RIGHT;
     }
-    HGDIOBJ previous = SelectObject(dc, font_->Handle());
+    const Selection font(dc, font_->Handle());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, style_.colour);
     DrawTextW(dc, wide_.c_str(), static_cast<int>(wide_.size()), &r, format);
-    SelectObject(dc, previous);
 }
 
 GaugeControl::GaugeControl(SkinnedForm& owner, const Rect& place, COLORREF barColour,
@@ -187,15 +190,20 @@ void GaugeControl::SetPosition(int32_t position) {
     AnnounceChange(owner_, *this, EVENT_OBJECT_VALUECHANGE);
 }
 
+// Named after what it measures on its screen; its value is the percentage it shows.
+std::optional<ControlDescription> GaugeControl::Describe() const {
+    return ControlDescription{AccessibleRole::ProgressBar, ProgressName(owner_.Screen()),
+                              model_.Text()};
+}
+
 void GaugeControl::Paint(HDC dc) {
     // The one-pixel frame at 100%, as thick as the display's scale makes it.
     RECT inner = ToRect(bounds_);
-    HBRUSH black = CreateSolidBrush(RGB(0, 0, 0));
+    const SolidBrush black(RGB(0, 0, 0));
     for (int line = ScaleLength(1, Dpi()); line > 0; --line) {
-        FrameRect(dc, &inner, black);
+        FrameRect(dc, &inner, black.Handle());
         InflateRect(&inner, -1, -1);
     }
-    DeleteObject(black);
 
     RECT filled = inner;
     if (model_.Maximum() > 0) {
@@ -206,14 +214,12 @@ void GaugeControl::Paint(HDC dc) {
     }
     RECT empty = inner;
     empty.left = filled.right;
-    HBRUSH bar = CreateSolidBrush(barColour_);
-    FillRect(dc, &filled, bar);
-    DeleteObject(bar);
+    FillRect(dc, &filled, SolidBrush(barColour_).Handle());
     FillRect(dc, &empty, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
 
     // The percentage in the bar's colour over white and in white over the bar.
     const std::wstring text = ToUtf16(model_.Text());
-    HGDIOBJ previous = SelectObject(dc, font_->Handle());
+    const Selection font(dc, font_->Handle());
     SetBkMode(dc, TRANSPARENT);
     const struct {
         RECT clip;
@@ -231,7 +237,6 @@ void GaugeControl::Paint(HDC dc) {
                   DT_SINGLELINE | DT_CENTER | DT_VCENTER | DT_NOPREFIX);
         RestoreDC(dc, saved);
     }
-    SelectObject(dc, previous);
 }
 
 } // namespace vorkal::ui

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/ChildControl.h"
+#include "engine/Platform.h"
+#include "ui/kit/ChildControl.h"
 
 namespace vorkal::ui {
 
@@ -14,18 +15,14 @@ class DriveBox : public ChildControl {
     ~DriveBox() override;
     // Creates the box at its place given at 100%, at the screen's density.
     void Create(HWND parent, int id, const Rect& place, int dpi);
-    // Lists the drives the system has now, with their names and icons. Asked for each time the
-    // chooser opens rather than at start, where reading every drive would hold back the first
-    // screen, and so a drive added since is there to choose.
-    void ListDrives();
+    // Shows the drives with their names and icons, fixed drives with their labels.
+    void Show(const std::vector<DriveEntry>& drives);
+    // Shows the drive with that letter as the chosen one, without raising the choice event;
+    // nothing when it is not listed.
+    void Select(char letter);
 
-    // The chosen drive letter, in upper case.
-    wchar_t Drive() const;
-    // Shows the drive of a folder, without raising the change event.
-    void ShowDriveOf(const std::string& folder);
-
-    // The user chose another drive.
-    std::function<void(wchar_t)> onChange;
+    // The user chose a drive: its letter.
+    std::function<void(char)> onChoose;
 
     // Notifications and drawing, passed on by the screen.
     void Command(WORD code);
@@ -37,7 +34,7 @@ class DriveBox : public ChildControl {
 
   private:
     struct Entry {
-        wchar_t letter;
+        char letter;
         std::wstring text;
         HICON icon;
     };
@@ -47,7 +44,6 @@ class DriveBox : public ChildControl {
     std::vector<Entry> drives_;
     // The height of the closed box at 100%.
     int boxHeight_ = 0;
-    wchar_t chosen_ = 0;
     bool swallowEscape_ = false;
 };
 

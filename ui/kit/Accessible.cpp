@@ -1,12 +1,11 @@
-#include "ui/Accessible.h"
+#include "ui/kit/Accessible.h"
 
 #include <oleacc.h>
 
 #include <string>
 #include <vector>
 
-#include "ui/FocusMark.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/SkinnedForm.h"
 #include "ui/logic/AccessibleNames.h"
 #include "ui/logic/DpiScale.h"
 #include "win32/LateLibraries.h"
@@ -46,32 +45,23 @@ std::vector<AccessiblePart> PartsOf(const SkinnedForm& form) {
     const auto& controls = form.Controls();
     for (size_t i = 0; i < controls.size(); ++i) {
         const Control* control = controls[i].get();
-        AccessiblePart part = {
-            AccessibleRole::StaticText, "", "", control->Bounds(), control->Visible(), std::nullopt,
-            static_cast<int>(i)};
-        if (const auto* label = dynamic_cast<const LabelControl*>(control)) {
-            part.name = label->Text();
-        } else if (const auto* gauge = dynamic_cast<const GaugeControl*>(control)) {
-            part.role = AccessibleRole::ProgressBar;
-            part.name = ProgressName(form.Screen());
-            part.value = gauge->Model().Text();
-        } else {
-            continue; // pictures and the focus mark
+        if (const std::optional<ControlDescription> seen = control->Describe()) {
+            parts.push_back({seen->role, seen->name, seen->value, control->Bounds(),
+                             control->Visible(), std::nullopt, static_cast<int>(i)});
         }
-        parts.push_back(part);
     }
     for (const HotSpot& spot : HotSpotsOf(form.Screen())) {
         parts.push_back({AccessibleRole::PushButton, HotSpotName(spot.id), "",
                          ScaleRect(spot.rect, form.Dpi()), form.HotSpotVisible(spot.id), spot.id,
-                         -1});
+                         -1, spot.takesFocus});
     }
     return InReadingOrder(std::move(parts));
 }
 
 std::optional<HotSpotId> MarkedHotSpot(const SkinnedForm& form) {
     for (const auto& control : form.Controls()) {
-        if (const auto* mark = dynamic_cast<const FocusMarkControl*>(control.get())) {
-            return mark->Marked();
+        if (const std::optional<HotSpotId> focused = control->FocusedHotSpot()) {
+            return focused;
         }
     }
     return std::nullopt;
@@ -240,7 +230,7 @@ class ScreenAccessible final : public IAccessible {
         }
         if (part->role != AccessibleRole::PushButton) {
             state |= STATE_SYSTEM_READONLY;
-        } else if (IsChooserButton(*part->hotSpot)) {
+        } else if (part->takesFocus) {
             state |= STATE_SYSTEM_FOCUSABLE;
             if (hasFocus && MarkedHotSpot(form_) == part->hotSpot) {
                 state |= STATE_SYSTEM_FOCUSED;
@@ -360,9 +350,6 @@ class ScreenAccessible final : public IAccessible {
   private:
     static bool IsSelf(const VARIANT& child) {
         return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
-    }
-    static bool IsChooserButton(HotSpotId id) {
-        return id == HotSpotId::ChooserOk || id == HotSpotId::ChooserCancel;
     }
     // Read anew on every call: a reader keeps the object while labels change their texts.
     const std::vector<AccessiblePart>& Parts() const {

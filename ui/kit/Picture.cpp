@@ -1,10 +1,10 @@
-#include "ui/Picture.h"
+#include "ui/kit/Picture.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 #include "ui/logic/DpiScale.h"
 #include "ui/logic/GifImage.h"
 

@@ -1,6 +1,6 @@
-#include "ui/ChildControl.h"
+#include "ui/kit/ChildControl.h"
 
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 #include "ui/logic/DpiScale.h"
 
 namespace vorkal::ui {

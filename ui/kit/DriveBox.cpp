@@ -1,6 +1,4 @@
-#include "ui/DriveBox.h"
-
-#include <cwctype>
+#include "ui/kit/DriveBox.h"
 
 #include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
@@ -12,10 +10,10 @@ namespace {
 constexpr int kIconSize = 16;
 
 // The drive's own icon where asking for it cannot wait for a medium; a generic one elsewhere.
-HICON DriveIcon(const std::wstring& root, UINT type) {
+HICON DriveIcon(const std::wstring& root, bool fixed) {
     SHFILEINFOW info = {};
     UINT flags = SHGFI_ICON | SHGFI_SMALLICON;
-    if (type != DRIVE_FIXED) {
+    if (!fixed) {
         flags |= SHGFI_USEFILEATTRIBUTES;
     }
     late::SHGetFileInfoW(root.c_str(), FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info, flags);
@@ -26,7 +24,7 @@ HICON DriveIcon(const std::wstring& root, UINT type) {
 
 void DriveBox::SetItemHeights() {
     SendMessageW(handle_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scaled(boxHeight_ - 6));
-    SendMessageW(handle_, CB_SETITEMHEIGHT, 0, Scaled(17));
+    SendMessageW(handle_, CB_SETITEMHEIGHT, 0, Scaled(kItemHeight));
 }
 
 DriveBox::~DriveBox() {
@@ -54,60 +52,31 @@ void DriveBox::Create(HWND parent, int id, const Rect& place, int dpi) {
     SetItemHeights();
 }
 
-void DriveBox::ListDrives() {
+void DriveBox::Show(const std::vector<DriveEntry>& drives) {
     ForgetDrives();
-    const DWORD mask = GetLogicalDrives();
-    for (int i = 0; i < 26; ++i) {
-        if ((mask & (1u << i)) == 0) {
-            continue;
-        }
-        const wchar_t letter = static_cast<wchar_t>(L'A' + i);
-        const std::wstring root = {letter, L':', L'\\'};
-        const UINT type = GetDriveTypeW(root.c_str());
+    for (const DriveEntry& drive : drives) {
+        const auto letter = static_cast<wchar_t>(drive.letter);
         std::wstring text = {letter, L':'};
-        if (type == DRIVE_FIXED) {
-            wchar_t volume[MAX_PATH + 1] = L"";
-            if (GetVolumeInformationW(root.c_str(), volume, MAX_PATH + 1, nullptr, nullptr, nullptr,
-                                      nullptr, 0) &&
-                volume[0] != L'\0') {
-                text += L" [" + std::wstring(volume) + L"]";
-            }
+        if (!drive.label.empty()) {
+            text += L" [" + ToUtf16(drive.label) + L"]";
         }
-        drives_.push_back({letter, text, DriveIcon(root, type)});
+        drives_.push_back({drive.letter, text, DriveIcon({letter, L':', L'\\'}, drive.fixed)});
         SendMessageW(handle_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
     }
-    // The drive shown before stays shown, as long as it is still there.
-    if (chosen_ != 0) {
-        ShowDriveOf(std::string(1, static_cast<char>(chosen_)));
-    }
 }
 
-wchar_t DriveBox::Drive() const {
-    return chosen_;
-}
-
-void DriveBox::ShowDriveOf(const std::string& folder) {
-    const auto letter =
-        static_cast<wchar_t>(folder.empty() ? 0 : std::towupper(static_cast<wchar_t>(folder[0])));
+void DriveBox::Select(char letter) {
     for (size_t i = 0; i < drives_.size(); ++i) {
         if (drives_[i].letter == letter) {
             SendMessageW(handle_, CB_SETCURSEL, i, 0);
-            chosen_ = letter;
         }
     }
 }
 
 void DriveBox::Choose() {
     const LRESULT index = SendMessageW(handle_, CB_GETCURSEL, 0, 0);
-    if (index < 0 || static_cast<size_t>(index) >= drives_.size()) {
-        return;
-    }
-    const wchar_t letter = drives_[static_cast<size_t>(index)].letter;
-    if (letter != chosen_) {
-        chosen_ = letter;
-        if (onChange) {
-            onChange(letter);
-        }
+    if (index >= 0 && static_cast<size_t>(index) < drives_.size() && onChoose) {
+        onChoose(drives_[static_cast<size_t>(index)].letter);
     }
 }
 

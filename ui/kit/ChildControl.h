@@ -6,11 +6,14 @@
 #include <functional>
 #include <memory>
 
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 #include "ui/logic/HotSpots.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {
+
+// The height of an entry of a drop-down or list, at 100%.
+inline constexpr int kItemHeight = 17;
 
 class ChildControl {
   public:

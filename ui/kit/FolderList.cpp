@@ -1,10 +1,5 @@
-#include "ui/FolderList.h"
+#include "ui/kit/FolderList.h"
 
-#include <cstdio>
-
-#include "engine/InstallError.h"
-#include "engine/Texts.h"
-#include "ui/Application.h"
 #include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
 
@@ -14,7 +9,6 @@ namespace {
 
 constexpr int kIconSize = 16;
 constexpr int kIndent = 10;
-constexpr int kItemHeight = 17;
 
 HICON FolderIcon(bool open) {
     SHFILEINFOW info = {};
@@ -22,18 +16,6 @@ HICON FolderIcon(bool open) {
                          SHGFI_ICON | SHGFI_SMALLICON | SHGFI_USEFILEATTRIBUTES |
                              (open ? SHGFI_OPENICON : 0u));
     return info.hIcon;
-}
-
-std::string CurrentFolder() {
-    wchar_t buffer[MAX_PATH];
-    const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
-    if (length == 0 || length >= MAX_PATH) {
-        std::wstring large(length, L'\0');
-        const DWORD copied = GetCurrentDirectoryW(length, large.data());
-        large.resize(copied);
-        return ToUtf8(large);
-    }
-    return ToUtf8(std::wstring(buffer, length));
 }
 
 } // namespace
@@ -55,38 +37,14 @@ void FolderList::Create(HWND parent, int id, const Rect& place, int dpi) {
     SetItemHeights();
 }
 
-void FolderList::SetDirectory(const std::string& folder) {
-    if (!directory_.empty() &&
-        lstrcmpiW(ToUtf16(folder).c_str(), ToUtf16(directory_).c_str()) == 0) {
-        return;
-    }
-    if (!SetCurrentDirectoryW(ToUtf16(folder).c_str())) {
-        char text[64];
-        std::snprintf(text, sizeof text, text::kIoError, static_cast<int>(GetLastError()));
-        throw InstallError(ErrorKind::System, "", text);
-    }
-    directory_ = CurrentFolder();
-    Fill();
-    if (onChange) {
-        onChange();
-    }
-}
-
-void FolderList::Fill() {
+void FolderList::Show(const FolderView& view) {
     // The shell's icons are asked for when the list is first filled: at start they would hold
     // back the first screen.
     if (closedIcon_ == nullptr && openIcon_ == nullptr) {
         closedIcon_ = FolderIcon(false);
         openIcon_ = FolderIcon(true);
     }
-    std::vector<FindEntry> entries;
-    std::string pattern = directory_;
-    if (pattern.empty() || pattern.back() != '\\') {
-        pattern += "\\";
-    }
-    App.GetPlatform().ListDirectory(pattern + "*.*", entries);
-    view_ = BuildFolderView(directory_, entries);
-
+    view_ = view;
     SendMessageW(handle_, WM_SETREDRAW, FALSE, 0);
     SendMessageW(handle_, LB_RESETCONTENT, 0, 0);
     // The entries keep their texts, for screen readers and for typing a name's first letter.
@@ -101,8 +59,10 @@ void FolderList::Fill() {
 
 void FolderList::OpenSelected() {
     const LRESULT index = SendMessageW(handle_, LB_GETCURSEL, 0, 0);
-    if (index >= 0 && static_cast<size_t>(index) < view_.items.size()) {
-        SetDirectory(view_.items[static_cast<size_t>(index)].path);
+    if (index >= 0 && static_cast<size_t>(index) < view_.items.size() && onOpen) {
+        // A copy: opening the folder shows the list anew.
+        const std::string folder = view_.items[static_cast<size_t>(index)].path;
+        onOpen(folder);
     }
 }
 

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 #include "ui/logic/FreshInput.h"
 #include "ui/logic/HotSpots.h"
 #include "ui/logic/ScreenPlacement.h"
@@ -85,7 +85,7 @@ class SkinnedForm {
 
   private:
     void ShowAt(const Point& position);
-    // Takes the density: the margin and, for a screen without controls yet, the window size.
+    // Takes the density, and the margin around the client area at it.
     void SetDpi(int dpi);
     void DpiChanged(int dpi, const RECT& suggested);
     // Where the screen's picture lies in its window.

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "ui/Controls.h"
+#include "ui/kit/Controls.h"
 
 namespace vorkal::ui {
 
@@ -15,6 +15,7 @@ class FocusMarkControl : public Control {
     void Paint(HDC dc) override;
 
     std::optional<HotSpotId> Marked() const { return marked_; }
+    std::optional<HotSpotId> FocusedHotSpot() const override { return marked_; }
     // Moves the mark to the hot-spot, or takes it away.
     void Mark(std::optional<HotSpotId> id);
 

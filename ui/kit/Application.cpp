@@ -1,11 +1,11 @@
-#include "ui/Application.h"
+#include "ui/kit/Application.h"
 
 #include "assets/resource.h"
 #include "engine/NoticeText.h"
 #include "engine/Texts.h"
-#include "ui/MessageBoxes.h"
-#include "ui/OtherWindowsDisabled.h"
-#include "ui/SkinnedForm.h"
+#include "ui/kit/MessageBoxes.h"
+#include "ui/kit/OtherWindowsDisabled.h"
+#include "ui/kit/SkinnedForm.h"
 #include "ui/logic/ErrorText.h"
 #include "win32/Utf16.h"
 

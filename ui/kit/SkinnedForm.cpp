@@ -1,11 +1,12 @@
-#include "ui/SkinnedForm.h"
+#include "ui/kit/SkinnedForm.h"
 
 #include <windowsx.h>
 
 #include "assets/resource.h"
-#include "ui/Accessible.h"
-#include "ui/Application.h"
-#include "ui/OtherWindowsDisabled.h"
+#include "ui/kit/Accessible.h"
+#include "ui/kit/Application.h"
+#include "ui/kit/GdiScope.h"
+#include "ui/kit/OtherWindowsDisabled.h"
 #include "ui/logic/DpiScale.h"
 #include "win32/SystemFunction.h"
 #include "win32/Utf16.h"
@@ -50,9 +51,8 @@ int WindowDpi(HWND window) {
             return static_cast<int>(dpi);
         }
     }
-    HDC screen = GetDC(nullptr);
-    const int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
+    const WindowDc screen(nullptr, GetDC(nullptr));
+    const int dpi = GetDeviceCaps(screen.Handle(), LOGPIXELSX);
     return dpi > 0 ? dpi : kDesignDpi;
 }
 
@@ -223,23 +223,20 @@ void SkinnedForm::Paint() {
     RECT client;
     GetClientRect(handle_, &client);
     // Drawn off screen first, so a repainted label never shows the picture without its text.
-    HDC memory = CreateCompatibleDC(dc);
-    HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    HBRUSH silver = CreateSolidBrush(kSilver);
-    FillRect(memory, &client, silver);
-    DeleteObject(silver);
-    for (const auto& control : controls_) {
-        if (control->Visible()) {
-            control->Paint(memory);
+    {
+        const MemoryDc memory(dc);
+        const CompatibleBitmap bitmap(dc, client.right, client.bottom);
+        const Selection drawnInto(memory.Handle(), bitmap.Handle());
+        FillRect(memory.Handle(), &client, SolidBrush(kSilver).Handle());
+        for (const auto& control : controls_) {
+            if (control->Visible()) {
+                control->Paint(memory.Handle());
+            }
         }
+        const RECT& area = paint.rcPaint;
+        BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               memory.Handle(), area.left, area.top, SRCCOPY);
     }
-    const RECT& area = paint.rcPaint;
-    BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top, memory,
-           area.left, area.top, SRCCOPY);
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
     EndPaint(handle_, &paint);
 }
 
@@ -258,16 +255,13 @@ LRESULT SkinnedForm::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     case WM_NCPAINT:
         if (borderWidth_ > 0) {
-            HDC dc = GetWindowDC(handle_);
+            const WindowDc dc(handle_, GetWindowDC(handle_));
             RECT r;
             GetWindowRect(handle_, &r);
             OffsetRect(&r, -r.left, -r.top);
-            ExcludeClipRect(dc, borderWidth_, borderWidth_, r.right - borderWidth_,
+            ExcludeClipRect(dc.Handle(), borderWidth_, borderWidth_, r.right - borderWidth_,
                             r.bottom - borderWidth_);
-            HBRUSH silver = CreateSolidBrush(kSilver);
-            FillRect(dc, &r, silver);
-            DeleteObject(silver);
-            ReleaseDC(handle_, dc);
+            FillRect(dc.Handle(), &r, SolidBrush(kSilver).Handle());
             return 0;
         }
         break;

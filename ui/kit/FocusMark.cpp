@@ -1,4 +1,4 @@
-#include "ui/FocusMark.h"
+#include "ui/kit/FocusMark.h"
 
 #include "ui/logic/DpiScale.h"
 

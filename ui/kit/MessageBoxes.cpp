@@ -1,4 +1,4 @@
-#include "ui/MessageBoxes.h"
+#include "ui/kit/MessageBoxes.h"
 
 #include "engine/Texts.h"
 #include "win32/Utf16.h"
