@@ -78,13 +78,13 @@ WizardStart PrepareWizardStart(TInstallState& state, Platform& platform) {
     case Elevation::Limited:
         break;
     }
-    // A copy that was started elevated and still is not (elevation switched off) must not
-    // start yet another one.
     // The caller's switches go along after the program's own, so that the elevated copy does
     // what was asked of this one.
     std::vector<std::string> arguments = {kRelaunchedForRights, kMediumArgument + state.StartDir};
     const std::vector<std::string> caller = platform.Arguments();
     arguments.insert(arguments.end(), caller.begin(), caller.end());
+    // A copy that was started elevated and still is not (elevation switched off) must not
+    // start yet another one.
     if (relaunched || platform.RelaunchElevated(state.StartDir, arguments) != 0) {
         return WizardStart::RightsRefused;
     }
