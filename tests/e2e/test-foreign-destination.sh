@@ -38,7 +38,7 @@ need "$notice" "the run stops with a warning"
 shot "$screens/01-foreign-destination.png"
 expected=$(python3 -c '
 import sys
-text = "شاخه \"C:\\Vorkalindex\" يا محتواي آن متعلق به كاربر ديگري است"
+text = "شاخه «\u202aC:\\Vorkalindex\u202c» يا محتواي آن متعلق به كاربر ديگري است"
 out = ""
 for c in text:
     if c in "\"\\":
