@@ -73,6 +73,9 @@ new_prefix() { # new_prefix FOLDER
     boot_prefix
     wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW \
         /f >/dev/null 2>&1
+    # The session ends here, so that drives a test adds to the prefix are there at the next
+    # start: a running session keeps the drives it found when it began.
+    wineserver -w
     relay_log="$1/message-boxes.log"
 }
 
