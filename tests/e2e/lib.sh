@@ -226,6 +226,20 @@ start_at_destination() { # start_at_destination MEDIUM
 # the timeout. Runs in the shell that started it, which alone can collect the exit code.
 setup_exit=""
 setup_ended() { ! kill -0 "$setup_pid" 2>/dev/null; }
+
+# The ids of the visible windows, sorted.
+visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
+# The ids of every window shown, beyond those in BEFORE, until the started program ends or the
+# time is up; nothing when none was.
+windows_shown_until_exit() { # windows_shown_until_exit BEFORE SECONDS
+    local shown="" now deadline=$((SECONDS + $2))
+    while ! setup_ended && [ "$SECONDS" -lt "$deadline" ]; do
+        now=$(comm -13 <(echo "$1") <(visible_windows))
+        [ -n "$now" ] && shown="$shown $now"
+        sleep 0.1
+    done
+    echo "$shown"
+}
 wait_setup_exit() { # wait_setup_exit SECONDS
     setup_exit=running
     wait_until "$1" setup_ended || return

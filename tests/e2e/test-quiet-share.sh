@@ -21,7 +21,6 @@ expose_share() {
 }
 
 # Any window Wine shows: the X windows that are visible now, by id.
-visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 
 # Whether a program started by its share name from C:\windows finds its own folder: the build's
 # recordfolder.exe writes folder.txt beside the executable it is told it is. (Wine 8's
@@ -60,13 +59,7 @@ run_case() {
     wine cmd /c "cd /d $folder && C:\\exitcode.exe $program /quiet /log=C:\\share.log" \
         >"$exit_record" 2>/dev/null &
     setup_pid=$!
-    shown=""
-    deadline=$((SECONDS + 120))
-    while ! setup_ended && [ "$SECONDS" -lt "$deadline" ]; do
-        now=$(comm -13 <(echo "$before") <(visible_windows))
-        [ -n "$now" ] && shown="$shown $now"
-        sleep 0.1
-    done
+    shown=$(windows_shown_until_exit "$before" 120)
     shot "$screens/$name.png"
     wait_setup_code 5
     check "$name: /quiet ends with exit code 0 ($setup_code)" test "$setup_code" = 0

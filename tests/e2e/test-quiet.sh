@@ -12,7 +12,6 @@ settle_display
 run_quiet() { start_setup_with "$medium" "$@"; }
 
 # Any window Wine shows: the X windows that are visible now, by id.
-visible_windows() { xdotool search --onlyvisible --name '' 2>/dev/null | sort; }
 before=$(visible_windows)
 
 run_quiet /quiet /bogus
@@ -27,13 +26,7 @@ check "a destination with a space ends with a non-zero code ($setup_code)" \
 check "a refused destination gets nothing" test ! -e "$(drive_c)/My Apps"
 
 run_quiet -QUIET '/dir=C:\Apps\Vorkalindex' '/log=C:\setup.log'
-shown=""
-deadline=$((SECONDS + 120))
-while ! setup_ended && [ "$SECONDS" -lt "$deadline" ]; do
-    now=$(comm -13 <(echo "$before") <(visible_windows))
-    [ -n "$now" ] && shown="$shown $now"
-    sleep 0.1
-done
+shown=$(windows_shown_until_exit "$before" 120)
 shot "$screens/01-after-quiet.png"
 wait_setup_code 5
 check "/quiet ends with exit code 0" test "$setup_code" = 0
