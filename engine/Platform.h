@@ -255,6 +255,10 @@ class Platform {
 
     // The process and its rights.
     virtual std::string ProgramFolder() = 0; // the folder holding the running program's file
+    // The list of the medium's files that the release tool wrote into the running program's
+    // own file (see MediumList), read from the program's image as the loader mapped it, so that
+    // it is the list the signature covered; "" when the program carries none.
+    virtual std::string ReleaseList() = 0;
     virtual Elevation ProcessElevation() = 0;
     // The arguments the program was started with, after its own name.
     virtual std::vector<std::string> Arguments() = 0;

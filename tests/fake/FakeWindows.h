@@ -128,6 +128,8 @@ class FakeWindows : public Platform {
     // carries it: identical bytes cannot carry two versions.
     void SetFileVersion(const std::string& path, uint64_t version);
     void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+    // The list the release tool put into the program; "" for a plain build.
+    void SetReleaseList(std::string list) { releaseList_ = std::move(list); }
     void SetElevation(Elevation elevation) { elevation_ = elevation; }
     void SetArguments(std::vector<std::string> arguments) { arguments_ = std::move(arguments); }
     void SetRelaunchResult(uint32_t error) { relaunchResult_ = error; } // 0 or kErrorCancelled
@@ -263,6 +265,7 @@ class FakeWindows : public Platform {
     void BroadcastFontChange() override { ++fontBroadcasts_; }
     std::vector<std::string> Arguments() override { return arguments_; }
     std::string ProgramFolder() override { return programFolder_; }
+    std::string ReleaseList() override { return releaseList_; }
     Elevation ProcessElevation() override { return elevation_; }
     std::string AccountName() override { return accountName_; }
     bool RunsAsSystemAccount() override { return systemAccount_; }
@@ -379,6 +382,7 @@ class FakeWindows : public Platform {
     int fontBroadcasts_ = 0;
 
     std::string programFolder_ = "C:\\";
+    std::string releaseList_;
     Elevation elevation_ = Elevation::Unavailable;
     std::vector<std::string> arguments_;
     uint32_t relaunchResult_ = 0;
