@@ -19,6 +19,7 @@ const NoticeEntry kNotices[] = {
     {text::kForeignDestination, {"foreign-destination", kExitFailed}},
     {text::kForeignFolderAbove, {"foreign-folder-above", kExitFailed}},
     {text::kMediumNotFound, {"medium-not-found", kExitFailed}},
+    {text::kMediumAltered, {"medium-altered", kExitFailed}},
     {text::kRightsNeeded, {"rights-refused", kExitRightsRefused}},
     {text::kPictureCannotShow, {"picture-cannot-show", kExitFailed}},
     {text::kPathWithSpace, {"destination-has-space", kExitInvalidCommandLine}},

@@ -1,5 +1,7 @@
 // Fonts of the medium's Fonts folder go into the Windows fonts folder and into both registry
-// font tables, under the names FONT.TXT gives or else under their file names.
+// font tables, under the names FONT.TXT gives or else under their file names. The values are
+// written once every file of the medium is in place, so a run that stops on a file registers
+// nothing.
 #include <utility>
 
 #include "engine/DirectorySearch.h"
@@ -8,6 +10,7 @@
 #include "engine/Paths.h"
 #include "engine/PlaceFile.h"
 #include "engine/Registry.h"
+#include "engine/ReleaseCheck.h"
 #include "engine/TextFile.h"
 #include "engine/Texts.h"
 
@@ -27,6 +30,8 @@ void WriteFontValue(Platform& platform, const char* table, const std::string& na
 } // namespace
 
 void InstallFonts(TInstallState& state, Platform& platform) {
+    state.FontFiles.clear();
+    state.FontTableRead = false;
     state.WinDirBuf = platform.WindowsDirectory();
     state.TargetDir = JoinPath(state.WinDirBuf, "Fonts\\");
 
@@ -36,11 +41,12 @@ void InstallFonts(TInstallState& state, Platform& platform) {
     }
 
     // Line pairs: the value's data, then its name. Pair k belongs to the k-th font the search
-    // returns; with an odd count the last name is empty.
-    bool complete = false;
+    // returns; with an odd count the last name is empty. Checked against the release list
+    // before a line of it is used.
     const std::string list = JoinPath(source, kListName);
     if (platform.FileExists(list)) {
-        TextFileReader reader(platform, list);
+        TextFileReader reader(platform, list,
+                              ListedFor(state, platform, JoinPath("Fonts", kListName)));
         state.FontTable.clear();
         state.FontIndex = 0;
         while (!reader.Eof()) {
@@ -49,11 +55,9 @@ void InstallFonts(TInstallState& state, Platform& platform) {
             std::string name = reader.ReadLine();
             state.FontTable.emplace_back(std::move(data), std::move(name));
         }
-        complete = true;
+        state.FontTableRead = true;
     }
 
-    std::vector<std::string> installed;
-    state.FontIndex = 0;
     const std::vector<FindEntry> entries = SearchDirectory(platform, source, kSearchEverything);
     ShippedNames shipped;
     for (const FindEntry& entry : entries) {
@@ -64,13 +68,28 @@ void InstallFonts(TInstallState& state, Platform& platform) {
             continue;
         }
         CheckInstallableName(platform, source, entry);
-        ++state.FontIndex;
         state.DestPath = state.TargetDir + entry.name;
-        state.SrcPath = entry.name;
+        // A font already present is not replaced; its registry values are written all the same.
+        if (!platform.FileExists(state.DestPath)) {
+            PlaceFile(platform, JoinPath(source, entry.name), state.DestPath, false, shipped,
+                      ListedFor(state, platform, JoinPath("Fonts", entry.name)));
+        }
+        state.FontFiles.push_back(entry.name);
+    }
+}
+
+void RegisterFonts(TInstallState& state, Platform& platform) {
+    state.TargetDir = JoinPath(state.WinDirBuf, "Fonts\\");
+    std::vector<std::string> installed;
+    state.FontIndex = 0;
+    for (const std::string& file : state.FontFiles) {
+        ++state.FontIndex;
+        state.DestPath = state.TargetDir + file;
+        state.SrcPath = file;
 
         std::string name = state.SrcPath;
         std::string data = state.DestPath;
-        if (complete) {
+        if (state.FontTableRead) {
             // A font beyond the last pair gets an empty name and data, as the list says
             // nothing about it.
             const size_t pair = static_cast<size_t>(state.FontIndex) - 1;
@@ -80,11 +99,6 @@ void InstallFonts(TInstallState& state, Platform& platform) {
         }
         WriteFontValue(platform, text::kFontsKey9x, name, data);
         WriteFontValue(platform, text::kFontsKeyNt, name, data);
-
-        // A font already present is not replaced; its registry values are written all the same.
-        if (!platform.FileExists(state.DestPath)) {
-            PlaceFile(platform, JoinPath(source, entry.name), state.DestPath, false, shipped);
-        }
         installed.push_back(state.DestPath);
     }
 

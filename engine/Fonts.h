@@ -5,6 +5,10 @@
 
 namespace vorkal {
 
+// Reads FONT.TXT and places the fonts of the medium's Fonts folder in the fonts folder, keeping
+// the fonts found in state.FontFiles; nothing is registered yet.
 void InstallFonts(TInstallState& state, Platform& platform);
+// Writes both registry font tables for the fonts found, and tells the running session.
+void RegisterFonts(TInstallState& state, Platform& platform);
 
 } // namespace vorkal

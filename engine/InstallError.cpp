@@ -55,6 +55,8 @@ const char* ErrorPattern(ErrorKind kind) {
         return text::kNameNotInstallable;
     case ErrorKind::LinkedFolderOnMedium:
         return text::kLinkedFolderOnMedium;
+    case ErrorKind::MediumAltered:
+        return text::kMediumAltered;
     case ErrorKind::InterfaceNotSupported:
         return text::kInterfaceNotSupported;
     case ErrorKind::InOut:

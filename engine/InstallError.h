@@ -20,6 +20,7 @@ enum class ErrorKind {
     CannotList,            // a folder that could not be listed whole: subject is the folder
     NameNotInstallable,    // a medium entry whose name cannot be installed as given
     LinkedFolderOnMedium,  // a folder of the medium that is a link to somewhere else
+    MediumAltered,         // a medium file that the release list does not give as it is found
     InterfaceNotSupported, // a COM object without the interface asked for
     System,                // any other failure: reason is its whole text
 };

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/MediumList.h"
 #include "engine/Platform.h"
 
 namespace vorkal {
@@ -42,6 +44,15 @@ struct TInstallState {
 
     std::vector<std::pair<std::string, std::string>> FontTable; // (data, value name)
     int32_t FontIndex = 0;
+    bool FontTableRead = false; // FONT.TXT was read, so FontTable names the fonts
+    // The fonts of the medium in the order the search returned them, and the lines of
+    // SYSTEM.TXT: read while the files are placed, registered once every file is in place.
+    std::vector<std::string> FontFiles;
+    std::vector<std::string> SystemRegistrations;
+
+    // The list of the medium's files that a release carries; none for a plain build, whose
+    // medium is installed unverified.
+    std::optional<MediumList> Release;
 
     bool Running = false; // a run is in progress; a second call is ignored
 

@@ -23,9 +23,10 @@ std::string TemporaryNameFor(const std::string& target, const ShippedNames& ship
 // no extra lookup per file for a leftover that is almost never there.
 std::unique_ptr<PlatformFile> CopyToTemporary(Platform& platform, const std::string& source,
                                               const std::string& temporary,
+                                              const ListedFile* expected,
                                               const std::function<void()>& afterBlock) {
     try {
-        return CopyFileStream(platform, source, temporary, afterBlock);
+        return CopyFileStream(platform, source, temporary, expected, afterBlock);
     } catch (const InstallError& error) {
         const bool leftoverRemoved = error.Kind() == ErrorKind::CannotCreate &&
                                      error.Subject() == platform.FullPath(temporary) &&
@@ -34,7 +35,7 @@ std::unique_ptr<PlatformFile> CopyToTemporary(Platform& platform, const std::str
             throw;
         }
     }
-    return CopyFileStream(platform, source, temporary, afterBlock);
+    return CopyFileStream(platform, source, temporary, expected, afterBlock);
 }
 
 } // namespace
@@ -59,13 +60,14 @@ bool RemoveLeftover(Platform& platform, const std::string& temporary) {
 }
 
 bool PlaceFile(Platform& platform, const std::string& source, const std::string& target,
-               bool replace, const ShippedNames& shipped, const std::function<void()>& afterBlock) {
+               bool replace, const ShippedNames& shipped, const ListedFile* expected,
+               const std::function<void()>& afterBlock) {
     const std::string temporary = TemporaryNameFor(target, shipped);
     std::unique_ptr<PlatformFile> copy;
     try {
         // A failed copy has discarded its own file; a temporary name it could not create is
         // someone else's and stays.
-        copy = CopyToTemporary(platform, source, temporary, afterBlock);
+        copy = CopyToTemporary(platform, source, temporary, expected, afterBlock);
     } catch (const InstallError& error) {
         if (error.Subject() == platform.FullPath(temporary)) {
             throw error.ForSubject(platform.FullPath(target));

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/MediumList.h"
 #include "engine/Platform.h"
 
 namespace vorkal {
@@ -32,9 +33,10 @@ bool RemoveLeftover(Platform& platform, const std::string& temporary);
 // Copies source to target through a temporary name that none of the shipped paths has. Without
 // replace, an existing target is kept and false returned; with replace, a target that cannot be
 // replaced (in use) is kept and false returned. Copy errors name the target, not the temporary
-// file, which never stays. afterBlock runs after each block of the copy (see CopyFileStream).
+// file, which never stays. With expected, the target takes its name only when the bytes copied
+// are those the release list gives (see CopyFileStream). afterBlock runs after each block.
 bool PlaceFile(Platform& platform, const std::string& source, const std::string& target,
-               bool replace, const ShippedNames& shipped,
+               bool replace, const ShippedNames& shipped, const ListedFile* expected = nullptr,
                const std::function<void()>& afterBlock = {});
 
 } // namespace vorkal

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,7 @@ enum : uint32_t {
     kErrorAlreadyExists = 183,
     kErrorCancelled = 1223,
     kErrorInvalidName = 123,
+    kErrorCantAccessFile = 1920,
     kErrorDiskFull = 112,
 };
 
@@ -75,6 +77,17 @@ class PlatformFile {
     virtual bool IsPlainFile() = 0;
 };
 
+// A second thread for work beside the calling one: the copy hashes the block it has just read
+// there while it writes that block and reads the next.
+class PlatformWorker {
+  public:
+    virtual ~PlatformWorker() = default;
+    // Starts the work on the second thread; the work started before must have been waited for.
+    virtual void Start(std::function<void()> work) = 0;
+    // Returns once the work started last has finished.
+    virtual void Wait() = 0;
+};
+
 // Who may change an entry, as far as a folder of the product can trust it.
 enum class Trust {
     Trusted,       // owned by the administrators, SYSTEM, TrustedInstaller or the running account,
@@ -100,7 +113,10 @@ class PlatformFolder {
 };
 
 enum class FileAccess {
-    ReadExclusive, // existing file, read access, no sharing
+    // An existing file, read access; others may read it too but nobody may write, rename or
+    // delete it while it is open. The entry itself is opened: a link at the name is refused
+    // (kErrorCantAccessFile), never followed.
+    ReadShared,
     // The existing entry itself, never what a link leads to, with the right to delete it and
     // no sharing: to look at it and discard it through the same handle.
     ExistingEntry,
@@ -269,6 +285,12 @@ class Platform {
                                       const std::vector<std::string>& arguments) = 0;
     // Waits until the copy RelaunchElevated started has ended; its exit code.
     virtual unsigned WaitForRelaunched() = 0;
+
+    // Lets the given time pass on the calling thread.
+    virtual void Wait(unsigned milliseconds) = 0;
+    // A second thread; null when the system cannot make one, and the work then stays on the
+    // calling thread.
+    virtual std::unique_ptr<PlatformWorker> CreateWorker() = 0;
 
     // Ends the process at once with the given exit code.
     [[noreturn]] virtual void EndProcess(unsigned code) = 0;

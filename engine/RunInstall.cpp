@@ -9,6 +9,7 @@
 #include "engine/PlaceFile.h"
 #include "engine/ProgramFiles.h"
 #include "engine/Progress.h"
+#include "engine/ReleaseCheck.h"
 #include "engine/RunInstall.h"
 #include "engine/SetupLog.h"
 #include "engine/Shortcuts.h"
@@ -86,7 +87,8 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
         // Events are also looked at inside a file, so a large one never stops the screen.
         if (!platform.FileExists(state.DestPath)) {
             PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
-                      shipped, [&progress] { progress.PumpEvents(); });
+                      shipped, ListedFor(state, platform, state.SrcPath),
+                      [&progress] { progress.PumpEvents(); });
         }
     }
 }
@@ -111,10 +113,13 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
         platform.EndProcess(0);
     }
     LogStep(state, "medium " + state.StartDir);
+    LoadReleaseList(state, platform);
     ScanMedium(state, platform);
     LogStep(state, "medium listed: " + std::to_string(state.SourceFolders.size()) + " folders, " +
                        std::to_string(state.SourceFiles.size()) + " files, " +
                        std::to_string(state.TotalBytes) + " bytes");
+    // A medium that is not the release's stops here, before anything is written.
+    CheckMediumAgainstList(state, platform);
 
     state.InstallDir = std::move(destinationText);
     LogStep(state, "destination " + state.InstallDir);
@@ -134,8 +139,14 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
     LogStep(state, "copy: end, " + std::to_string(state.SourceFiles.size()) + " files, " +
                        std::to_string(state.CopiedBytes) + " bytes");
 
+    // Every file is in place, and checked where the release list says what it must be, before
+    // anything is loaded or registered.
     LoggedStep(state, "system files", [&] { InstallSystemFiles(state, platform); });
     LoggedStep(state, "fonts", [&] { InstallFonts(state, platform); });
+    LoggedStep(state, "registration", [&] {
+        RegisterSystemFiles(state, platform);
+        RegisterFonts(state, platform);
+    });
     LoggedStep(state, "program files", [&] { PrepareProgramFiles(state, platform); });
     LoggedStep(state, "shortcuts and uninstall entry", [&] { CreateShortcuts(state, platform); });
     progress.ShowFinished(state.WindowsMajor);

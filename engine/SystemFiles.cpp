@@ -1,11 +1,13 @@
 // Libraries of the medium's System folder go into the Windows system folder, replacing what is
-// there, and those listed in SYSTEM.TXT register themselves.
+// there, and those listed in SYSTEM.TXT register themselves once every file of the medium is in
+// place.
 #include "engine/SystemFiles.h"
 #include "engine/DirectorySearch.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
 #include "engine/PlaceFile.h"
+#include "engine/ReleaseCheck.h"
 #include "engine/TextFile.h"
 
 namespace vorkal {
@@ -34,12 +36,19 @@ bool IsOlderThanInstalled(Platform& platform, const std::string& source,
     return !platform.FileVersion(source, ours) || ours < installed;
 }
 
-} // namespace
-
-void InstallSystemFiles(TInstallState& state, Platform& platform) {
+// The system folder into TargetDir: System\ below the Windows folder up to major version 4,
+// System32\ from 5 on.
+void SetSystemFolder(TInstallState& state, Platform& platform) {
     state.WinDirBuf = platform.WindowsDirectory();
     const uint8_t major = static_cast<uint8_t>(platform.Version() & 0xFF);
     state.TargetDir = JoinPath(state.WinDirBuf, major <= 4 ? "System\\" : "System32\\");
+}
+
+} // namespace
+
+void InstallSystemFiles(TInstallState& state, Platform& platform) {
+    state.SystemRegistrations.clear();
+    SetSystemFolder(state, platform);
 
     const std::string source = JoinPath(state.StartDir, "System");
     if (!platform.DirectoryExists(source)) {
@@ -60,9 +69,10 @@ void InstallSystemFiles(TInstallState& state, Platform& platform) {
         CheckInstallableName(platform, source, entry);
         state.DestPath = state.TargetDir + entry.name;
         state.SrcPath = JoinPath(source, entry.name);
+        const ListedFile* listed = ListedFor(state, platform, JoinPath("System", entry.name));
         // A library in use keeps its old version.
         if (!IsOlderThanInstalled(platform, state.SrcPath, state.DestPath)) {
-            PlaceFile(platform, state.SrcPath, state.DestPath, true, shipped);
+            PlaceFile(platform, state.SrcPath, state.DestPath, true, shipped, listed);
         }
     }
 
@@ -70,9 +80,18 @@ void InstallSystemFiles(TInstallState& state, Platform& platform) {
     if (!platform.FileExists(list)) {
         return;
     }
-    TextFileReader reader(platform, list);
+    // Checked against the release list before a line of it is used.
+    TextFileReader reader(platform, list,
+                          ListedFor(state, platform, JoinPath("System", kListName)));
     while (!reader.Eof()) {
-        state.SrcPath = reader.ReadLine();
+        state.SystemRegistrations.push_back(reader.ReadLine());
+    }
+}
+
+void RegisterSystemFiles(TInstallState& state, Platform& platform) {
+    SetSystemFolder(state, platform);
+    for (const std::string& line : state.SystemRegistrations) {
+        state.SrcPath = line;
         if (!IsPlainName(state.SrcPath)) {
             continue;
         }

@@ -5,7 +5,11 @@
 
 namespace vorkal {
 
+// Places the files of the medium's System folder in the system folder and reads SYSTEM.TXT into
+// state.SystemRegistrations; nothing is loaded yet.
 void InstallSystemFiles(TInstallState& state, Platform& platform);
+// Registers the libraries SYSTEM.TXT names, from the system folder.
+void RegisterSystemFiles(TInstallState& state, Platform& platform);
 bool RegisterDll(Platform& platform, const std::string& path);
 
 } // namespace vorkal

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/CodePage1256.h"
+#include "engine/CopyFileStream.h"
 #include "engine/InstallError.h"
 #include "engine/PlaceFile.h"
 
@@ -54,9 +55,10 @@ std::string InOutErrorText(uint32_t error) {
     }
 }
 
-TextFileReader::TextFileReader(Platform& platform, const std::string& path) {
+TextFileReader::TextFileReader(Platform& platform, const std::string& path,
+                               const ListedFile* expected) {
     uint32_t error = 0;
-    const auto file = platform.OpenFile(path, FileAccess::ReadExclusive, error);
+    const auto file = OpenMediumFile(platform, path, error);
     if (!file) {
         throw InstallError(ErrorKind::InOut, "", InOutErrorText(error));
     }
@@ -66,13 +68,21 @@ TextFileReader::TextFileReader(Platform& platform, const std::string& path) {
     if (size < 0) {
         throw InstallError(ErrorKind::InOut, "", InOutErrorText(error));
     }
+    SourceCheck check(expected);
+    if (!check.SizeMatches(size)) {
+        throw InstallError(ErrorKind::MediumAltered, platform.FullPath(path));
+    }
     for (int64_t left = size; left > 0;) {
         const size_t want = static_cast<size_t>(std::min<int64_t>(left, kReadBlock));
         if (file->Read(&block[0], want) != want) {
             throw InstallError(ErrorKind::InOut, "", InOutErrorText(kReadFault));
         }
+        check.Add(block.data(), want);
         bytes.append(block, 0, want);
         left -= static_cast<int64_t>(want);
+    }
+    if (!check.Matches()) {
+        throw InstallError(ErrorKind::MediumAltered, platform.FullPath(path));
     }
     lines_ = ParseTextLines(bytes);
 }

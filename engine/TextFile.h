@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/MediumList.h"
 #include "engine/Platform.h"
 
 namespace vorkal {
@@ -15,11 +16,15 @@ namespace vorkal {
 // The lines of a text file's bytes, turned into UTF-8.
 std::vector<std::string> ParseTextLines(const std::string& bytes);
 
-// Reads a whole text file through the platform. Opening or reading failures throw
-// InstallError with the input/output texts ("File not found", "File access denied", ...).
+// Reads a whole text file of the medium through the platform, as a medium file is opened (see
+// OpenMediumFile). Opening or reading failures throw InstallError with the input/output texts
+// ("File not found", "File access denied", ...). With expected, bytes that are not those the
+// release list gives throw InstallError (MediumAltered, naming the file) before any line is
+// handed out.
 class TextFileReader {
   public:
-    TextFileReader(Platform& platform, const std::string& path);
+    TextFileReader(Platform& platform, const std::string& path,
+                   const ListedFile* expected = nullptr);
     bool Eof() const { return next_ >= lines_.size(); }
     std::string ReadLine();
 

@@ -88,6 +88,10 @@ inline constexpr const char* kNameNotInstallable =
 inline constexpr const char* kLinkedFolderOnMedium =
     "شاخه «%s» در رسانه نصب به شاخه ديگري پيوند دارد و نصب متوقف شد.\n"
     "برنامه نصب را از روي رسانه نصب اصلي اجرا كنيد.";
+// A file the release list inside setup.exe does not give as it is: changed, added or missing.
+inline constexpr const char* kMediumAltered =
+    "فايل «%s» در رسانه نصب با فايلي كه سازنده برنامه منتشر كرده است يكي نيست و نصب متوقف شد.\n"
+    "رسانه نصب را دوباره از سازنده برنامه تهيه كنيد و برنامه نصب را از روي آن اجرا كنيد.";
 inline constexpr const char* kInterfaceNotSupported = "Interface not supported";
 inline constexpr const char* kOleError = "OLE error %08X"; // a result code without system text
 

@@ -35,12 +35,18 @@ std::wstring NativePathOf(const std::string& path) {
 
 class Win32File : public PlatformFile {
   public:
-    explicit Win32File(HANDLE handle) : handle_(handle) {}
+    // knownSize: the size the open already read from the handle, or -1.
+    explicit Win32File(HANDLE handle, int64_t knownSize = -1)
+        : handle_(handle), knownSize_(knownSize) {}
     Win32File(const Win32File&) = delete;
     Win32File& operator=(const Win32File&) = delete;
     ~Win32File() override { CloseHandle(handle_); }
 
     int64_t Size(uint32_t& error) override {
+        if (knownSize_ >= 0) {
+            error = 0;
+            return knownSize_;
+        }
         LARGE_INTEGER size;
         if (!GetFileSizeEx(handle_, &size)) {
             error = GetLastError();
@@ -116,7 +122,36 @@ class Win32File : public PlatformFile {
   private:
     static constexpr size_t kMaxBlock = 0x40000000; // one ReadFile/WriteFile call at most
     HANDLE handle_;
+    int64_t knownSize_;
 };
+
+// Opens a file of the medium: the entry itself, refused unless it is a plain file, so a link
+// planted on the medium is never followed. The one query that checks the entry also gives its
+// size, so the copy asks nothing more of it.
+std::unique_ptr<PlatformFile> OpenSharedRead(const std::wstring& name, uint32_t& error) {
+    const HANDLE handle =
+        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_SEQUENTIAL_SCAN | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return nullptr;
+    }
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(handle, &info)) {
+        error = GetLastError();
+        CloseHandle(handle);
+        return nullptr;
+    }
+    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+        error = ERROR_CANT_ACCESS_FILE;
+        CloseHandle(handle);
+        return nullptr;
+    }
+    error = 0;
+    return std::make_unique<Win32File>(
+        handle, static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) |
+                                     info.nFileSizeLow));
+}
 
 bool QueryDisk(uint8_t drive, ULARGE_INTEGER& freeToCaller, ULARGE_INTEGER& total) {
     const wchar_t root[] = {static_cast<wchar_t>(static_cast<uint8_t>(drive + 64)), L':', L'\\',
@@ -202,10 +237,8 @@ std::unique_ptr<PlatformFile> Win32Platform::OpenFile(const std::string& path, F
     const std::wstring name = FileSystemPath(path);
     HANDLE handle = INVALID_HANDLE_VALUE;
     switch (access) {
-    case FileAccess::ReadExclusive:
-        handle = CreateFileW(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        break;
+    case FileAccess::ReadShared:
+        return OpenSharedRead(name, error);
     case FileAccess::ExistingEntry:
         handle = CreateFileW(name.c_str(), DELETE | FILE_READ_ATTRIBUTES | SYNCHRONIZE, 0, nullptr,
                              OPEN_EXISTING,

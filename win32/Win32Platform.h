@@ -69,6 +69,8 @@ class Win32Platform : public Platform {
                               const std::vector<std::string>& arguments) override;
     unsigned WaitForRelaunched() override;
 
+    void Wait(unsigned milliseconds) override;
+    std::unique_ptr<PlatformWorker> CreateWorker() override;
     [[noreturn]] void EndProcess(unsigned code) override;
 
     uint32_t EnterDirectory(const std::string& path) override;

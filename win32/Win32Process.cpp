@@ -112,6 +112,10 @@ unsigned Win32Platform::WaitForRelaunched() {
     return code;
 }
 
+void Win32Platform::Wait(unsigned milliseconds) {
+    Sleep(milliseconds);
+}
+
 void Win32Platform::EndProcess(unsigned code) {
     ExitProcess(code);
 }

@@ -141,6 +141,7 @@ TEST(BadInputTest, MalformedSystemListsRegisterWhatTheirLinesName) {
         state.StartDir = "D:\\SETUP";
 
         InstallSystemFiles(state, windows);
+        RegisterSystemFiles(state, windows);
 
         Names expected;
         for (const std::string& name : c.registered) {
@@ -226,6 +227,7 @@ TEST(BadInputTest, MalformedFontListsNameTheFontsAsTheReadingRulesSay) {
         const Names cBefore = windows.Tree("C:\\");
 
         InstallFonts(state, windows);
+        RegisterFonts(state, windows);
 
         EXPECT_EQ(state.FontTable.size(), c.pairs);
         Names first;
@@ -266,6 +268,8 @@ TEST(BadInputTest, AListThatIsAFolderIsNoList) {
 
     InstallSystemFiles(state, windows);
     InstallFonts(state, windows);
+    RegisterSystemFiles(state, windows);
+    RegisterFonts(state, windows);
 
     EXPECT_TRUE(windows.LibraryLoads().empty());
     EXPECT_EQ(windows.Tree(kSystem32), (Names{"a.dll", "lib.dll"}));

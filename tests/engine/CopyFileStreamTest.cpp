@@ -1,6 +1,7 @@
 #include "engine/CopyFileStream.h"
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
+#include "engine/Sha256.h"
 #include "tests/fake/FakeWindows.h"
 
 #include <gtest/gtest.h>
@@ -183,7 +184,101 @@ TEST(CopyFileStreamTest, ClosesTheSourceWhenTheCopyFails) {
     windows.FailWritesAfter('C', 1000);
     EXPECT_THROW(CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin"), InstallError);
     uint32_t error = 0;
-    EXPECT_TRUE(windows.OpenFile("C:\\src\\a.bin", FileAccess::ReadExclusive, error));
+    EXPECT_TRUE(windows.OpenFile("C:\\src\\a.bin", FileAccess::ReadShared, error));
+}
+
+} // namespace
+} // namespace vorkal
+
+namespace vorkal {
+namespace {
+
+// A medium on a share is read by many machines at once: other readers never stop the copy, a
+// writer is waited for briefly, and while the copy reads nobody may change the file.
+struct SharingCase {
+    const char* name;
+    std::function<void(FakeWindows&)> other; // what another program does with the source
+    bool copied;
+    unsigned waited; // milliseconds
+};
+
+TEST(CopyFileStreamTest, ReadsBesideOtherReadersAndWaitsBrieflyForAWriter) {
+    const SharingCase cases[] = {
+        {"AnotherReader", [](FakeWindows& w) { w.HoldOpenForReading("D:\\CAB\\a.txt"); }, true, 0},
+        {"AWriterThatStays", [](FakeWindows& w) { w.HoldOpen("D:\\CAB\\a.txt"); }, false, 750},
+        {"AWriterThatLetsGo",
+         [](FakeWindows& w) {
+             w.HoldOpen("D:\\CAB\\a.txt");
+             w.BeforeCall("Wait", [&w] { w.LetGo("D:\\CAB\\a.txt"); });
+         },
+         true, 50},
+    };
+    for (const SharingCase& c : cases) {
+        FakeWindows windows;
+        windows.AddDrive('D', 700 << 20, 0);
+        windows.AddFile("D:\\CAB\\a.txt", Bytes(150000));
+        c.other(windows);
+
+        bool copied = false;
+        try {
+            CopyFileStream(windows, "D:\\CAB\\a.txt", "C:\\a.txt");
+            copied = true;
+        } catch (const InstallError& error) {
+            EXPECT_EQ(error.Kind(), ErrorKind::CannotOpen) << c.name;
+            EXPECT_EQ(error.Reason(), windows.SystemMessage(kErrorSharingViolation)) << c.name;
+        }
+        EXPECT_EQ(copied, c.copied) << c.name;
+        EXPECT_EQ(windows.TimeWaited(), c.waited) << c.name;
+        EXPECT_EQ(windows.Exists("C:\\a.txt"), c.copied) << c.name;
+    }
+}
+
+TEST(CopyFileStreamTest, NobodyMayChangeTheSourceWhileItIsRead) {
+    FakeWindows windows;
+    windows.AddFile("C:\\src\\a.bin", Bytes(3 * kCopyBlockSize));
+    bool otherReader = false;
+    bool otherWriter = true;
+    uint32_t writerError = 0;
+    CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin", nullptr, [&] {
+        uint32_t error = 0;
+        otherReader = windows.OpenFile("C:\\src\\a.bin", FileAccess::ReadShared, error) != nullptr;
+        otherWriter =
+            windows.OpenFile("C:\\src\\a.bin", FileAccess::ExistingEntry, writerError) != nullptr;
+    });
+    EXPECT_TRUE(otherReader);
+    EXPECT_FALSE(otherWriter);
+    EXPECT_EQ(writerError, kErrorSharingViolation);
+}
+
+std::string DigestOf(const std::string& bytes) {
+    Sha256 hash;
+    hash.Update(bytes.data(), bytes.size());
+    return DigestHex(hash.Final());
+}
+
+// The hash is of exactly the bytes copied, in every block; large files are hashed beside the
+// copy in two buffers that take turns.
+TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
+    for (const size_t size : {size_t(1), size_t(70000), size_t(9 * kCopyBlockSize + 12345)}) {
+        const std::string bytes = Bytes(size);
+        ListedFile listed;
+        listed.size = static_cast<int64_t>(size);
+        ASSERT_TRUE(ParseDigestHex(DigestOf(bytes), listed.digest));
+        for (const bool altered : {false, true}) {
+            FakeWindows windows;
+            windows.AddFile("C:\\src\\a.bin", altered ? bytes.substr(0, size - 1) + "!" : bytes);
+            try {
+                CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin", &listed);
+                EXPECT_FALSE(altered) << size;
+                EXPECT_EQ(windows.FileContent("C:\\a.bin"), bytes) << size;
+            } catch (const InstallError& error) {
+                EXPECT_TRUE(altered) << size << error.what();
+                EXPECT_EQ(error.Kind(), ErrorKind::MediumAltered);
+                EXPECT_EQ(error.Subject(), "C:\\src\\a.bin");
+                EXPECT_FALSE(windows.Exists("C:\\a.bin")) << size;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -97,10 +97,13 @@ TEST_F(CopyRunTest, LaterStepsRunInOrderAfterTheCopy) {
     windows.AddFile("D:\\System\\reg.dll", "MZ");
     windows.AddFile("D:\\System\\SYSTEM.TXT", "reg.dll\r\n");
     windows.AddFile("D:\\Fonts\\a.ttf", "font");
-    bool registeredAfterCopyBeforeFonts = false;
+    // Every file is in place before anything is registered: the libraries first, then the
+    // fonts' values.
+    bool registeredAfterEveryCopyBeforeFontValues = false;
     windows.AddLibrary("C:\\WINDOWS\\System32\\reg.dll", true, [&] {
-        registeredAfterCopyBeforeFonts = windows.FileExists("C:\\Vorkalindex\\Vorkalindex.dat") &&
-                                         !windows.FileExists("C:\\WINDOWS\\Fonts\\a.ttf");
+        registeredAfterEveryCopyBeforeFontValues =
+            windows.FileExists("C:\\Vorkalindex\\Vorkalindex.dat") &&
+            windows.FileExists("C:\\WINDOWS\\Fonts\\a.ttf") && windows.RegWrites().empty();
     });
     bool everythingBeforeFinished = false;
     struct FinishWatch : RecordingProgress {
@@ -119,7 +122,7 @@ TEST_F(CopyRunTest, LaterStepsRunInOrderAfterTheCopy) {
 
     RunInstall(state, windows, "C:\\Vorkalindex", watch);
 
-    EXPECT_TRUE(registeredAfterCopyBeforeFonts);
+    EXPECT_TRUE(registeredAfterEveryCopyBeforeFontValues);
     EXPECT_TRUE(everythingBeforeFinished);
     ASSERT_FALSE(windows.RegWrites().empty());
     EXPECT_EQ(windows.RegWrites().front().key, text::kFontsKey9x); // fonts before shortcuts

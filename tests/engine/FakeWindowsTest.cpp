@@ -24,7 +24,7 @@ std::vector<std::string> Names(FakeWindows& windows, const std::string& pattern)
 
 std::string ReadAll(FakeWindows& windows, const std::string& path) {
     uint32_t error = 0;
-    auto file = windows.OpenFile(path, FileAccess::ReadExclusive, error);
+    auto file = windows.OpenFile(path, FileAccess::ReadShared, error);
     EXPECT_TRUE(file) << path << " error " << error;
     std::string bytes(static_cast<size_t>(file->Size(error)), '\0');
     bytes.resize(file->Read(bytes.data(), bytes.size()));
@@ -114,15 +114,13 @@ TEST_P(OpenFailureTest, GivesTheSystemsErrorCode) {
 INSTANTIATE_TEST_SUITE_P(
     FakeWindowsTest, OpenFailureTest,
     ::testing::Values(
-        OpenCase{"MissingFile", "C:\\d\\missing.txt", FileAccess::ReadExclusive,
-                 kErrorFileNotFound},
-        OpenCase{"MissingFolder", "C:\\nowhere\\a.txt", FileAccess::ReadExclusive,
-                 kErrorPathNotFound},
+        OpenCase{"MissingFile", "C:\\d\\missing.txt", FileAccess::ReadShared, kErrorFileNotFound},
+        OpenCase{"MissingFolder", "C:\\nowhere\\a.txt", FileAccess::ReadShared, kErrorPathNotFound},
         OpenCase{"CreateInAMissingFolder", "C:\\nowhere\\a.txt", FileAccess::CreateNew,
                  kErrorPathNotFound},
-        OpenCase{"AFolder", "C:\\d", FileAccess::ReadExclusive, kErrorAccessDenied},
-        OpenCase{"HeldFile", "C:\\d\\held.txt", FileAccess::ReadExclusive, kErrorSharingViolation},
-        OpenCase{"NoSuchDrive", "Q:\\a.txt", FileAccess::ReadExclusive, kErrorPathNotFound},
+        OpenCase{"AFolder", "C:\\d", FileAccess::ReadShared, kErrorAccessDenied},
+        OpenCase{"HeldFile", "C:\\d\\held.txt", FileAccess::ReadShared, kErrorSharingViolation},
+        OpenCase{"NoSuchDrive", "Q:\\a.txt", FileAccess::ReadShared, kErrorPathNotFound},
         OpenCase{"DriveNotReady", "E:\\a.txt", FileAccess::CreateNew, kErrorNotReady},
         OpenCase{"BadCharacter", "C:\\d\\a?.txt", FileAccess::CreateNew, kErrorInvalidName}),
     [](const ::testing::TestParamInfo<OpenCase>& info) { return info.param.name; });
@@ -139,14 +137,16 @@ TEST(FakeWindowsTest, RunningOrReadOnlyFilesAreNotDeletedOrReplaced) {
               "The process cannot access the file because it is being used by another process.");
 }
 
-TEST(FakeWindowsTest, AnOpenFileSharesWithNobody) {
+TEST(FakeWindowsTest, AFileOpenForReadingSharesOnlyReading) {
     FakeWindows windows;
     windows.AddFile("C:\\a.txt", "abc");
     uint32_t error = 0;
-    auto first = windows.OpenFile("C:\\a.txt", FileAccess::ReadExclusive, error);
+    auto first = windows.OpenFile("C:\\a.txt", FileAccess::ReadShared, error);
     ASSERT_TRUE(first);
-    EXPECT_EQ(windows.OpenFile("C:\\A.TXT", FileAccess::ReadExclusive, error), nullptr);
+    EXPECT_TRUE(windows.OpenFile("C:\\A.TXT", FileAccess::ReadShared, error));
+    EXPECT_EQ(windows.OpenFile("C:\\A.TXT", FileAccess::ExistingEntry, error), nullptr);
     EXPECT_EQ(error, kErrorSharingViolation);
+    EXPECT_NE(windows.MoveFile("C:\\a.txt", "C:\\b.txt", false), 0u);
     EXPECT_FALSE(windows.DeleteFile("C:\\a.txt"));
     first.reset();
     EXPECT_EQ(ReadAll(windows, "C:\\a.txt"), "abc");
@@ -318,7 +318,7 @@ struct PathCase {
     const char* path;
     bool file;
     bool folder;
-    uint32_t openError; // of ReadExclusive
+    uint32_t openError; // of ReadShared
 };
 
 void PrintTo(const PathCase& c, std::ostream* os) {
@@ -334,7 +334,7 @@ TEST_P(PathSpellingTest, NamesWhatWindowsNames) {
     EXPECT_EQ(windows.FileExists(c.path), c.file);
     EXPECT_EQ(windows.DirectoryExists(c.path), c.folder);
     uint32_t error = 0;
-    auto file = windows.OpenFile(c.path, FileAccess::ReadExclusive, error);
+    auto file = windows.OpenFile(c.path, FileAccess::ReadShared, error);
     EXPECT_EQ(file == nullptr ? error : 0u, c.openError);
 }
 
@@ -390,7 +390,7 @@ TEST(FakeWindowsTest, NamesCloseToDevicesAreOrdinary) {
         EXPECT_FALSE(windows.FileExists(name)) << name;
     }
     uint32_t error = 0;
-    auto file = windows.OpenFile("C:\\d\\con", FileAccess::ReadExclusive, error);
+    auto file = windows.OpenFile("C:\\d\\con", FileAccess::ReadShared, error);
     EXPECT_TRUE(file) << "a device opens in any folder, an existing one or not";
 }
 
@@ -473,7 +473,7 @@ TEST(FakeWindowsTest, ASizeQueryCanFail) {
     windows.AddFile("C:\\a.bin", "abc");
     windows.FailSizeQuery("C:\\a.bin", kErrorNotReady);
     uint32_t error = 0;
-    auto file = windows.OpenFile("C:\\a.bin", FileAccess::ReadExclusive, error);
+    auto file = windows.OpenFile("C:\\a.bin", FileAccess::ReadShared, error);
     ASSERT_TRUE(file);
     EXPECT_EQ(file->Size(error), -1);
     EXPECT_EQ(error, kErrorNotReady);
@@ -597,7 +597,7 @@ TEST(FakeWindowsTest, ADiscardedFileGoesWithItsLastHandleAndOnlyThroughAHandleTh
     windows.AddFolder("C:\\target");
     windows.AddLink("C:\\d\\link", "C:\\target");
     uint32_t error = 0;
-    auto reader = windows.OpenFile("C:\\d\\a.txt", FileAccess::ReadExclusive, error);
+    auto reader = windows.OpenFile("C:\\d\\a.txt", FileAccess::ReadShared, error);
     EXPECT_EQ(reader->Discard(), kErrorAccessDenied);
     reader.reset();
 
@@ -704,7 +704,7 @@ TEST(FakeWindowsTest, InjectedWriteAndReadFaults) {
     windows.FailReadsAfter("C:\\src.bin", 30);
     windows.FailWritesAfter('C', 25);
     uint32_t error = 0;
-    auto in = windows.OpenFile("C:\\src.bin", FileAccess::ReadExclusive, error);
+    auto in = windows.OpenFile("C:\\src.bin", FileAccess::ReadShared, error);
     auto out = windows.OpenFile("C:\\dst.bin", FileAccess::CreateNew, error);
     char buffer[100];
     EXPECT_EQ(in->Read(buffer, 20), 20u);
@@ -721,7 +721,7 @@ TEST(FakeWindowsTest, AVanishedMediumFailsEverything) {
     windows.AddFile("D:\\CAB\\a.bin", std::string(100, 'a'));
     windows.VanishAfterRead('D', 64);
     uint32_t error = 0;
-    auto in = windows.OpenFile("D:\\CAB\\a.bin", FileAccess::ReadExclusive, error);
+    auto in = windows.OpenFile("D:\\CAB\\a.bin", FileAccess::ReadShared, error);
     char buffer[100];
     EXPECT_EQ(in->Read(buffer, 100), 64u);
     EXPECT_EQ(in->Read(buffer, 10), 0u);
@@ -729,7 +729,7 @@ TEST(FakeWindowsTest, AVanishedMediumFailsEverything) {
     std::vector<FindEntry> entries;
     EXPECT_EQ(windows.ListDirectory("D:\\CAB\\*.*", entries), kErrorNotReady);
     EXPECT_EQ(windows.DiskFree(4), -1);
-    EXPECT_EQ(windows.OpenFile("D:\\CAB\\a.bin", FileAccess::ReadExclusive, error), nullptr);
+    EXPECT_EQ(windows.OpenFile("D:\\CAB\\a.bin", FileAccess::ReadShared, error), nullptr);
     EXPECT_EQ(error, kErrorNotReady);
 }
 
@@ -753,7 +753,7 @@ TEST(FakeWindowsTest, LargeFilesKeepTheirSizeWithoutTheirBytes) {
     EXPECT_EQ(entries.at(0).size, 4 * FakeWindows::kGiB + 3);
 
     uint32_t error = 0;
-    auto in = windows.OpenFile("D:\\big.bin", FileAccess::ReadExclusive, error);
+    auto in = windows.OpenFile("D:\\big.bin", FileAccess::ReadShared, error);
     std::string head(300, '\0');
     ASSERT_EQ(in->Read(head.data(), head.size()), head.size());
     for (size_t i = 0; i < head.size(); ++i) {

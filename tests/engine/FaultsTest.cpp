@@ -621,7 +621,7 @@ struct RegistryFault {
     // The value names each font table holds afterwards; no table when its key was never made.
     std::optional<Names> first;
     std::optional<Names> second;
-    bool fontCopied;
+    bool fontCopied;      // every font is in place before any value is written
     bool programPrepared; // renamed to .EXE, INSTALL.CFG written, links saved
 };
 
@@ -694,18 +694,18 @@ INSTANTIATE_TEST_SUITE_P(
     FaultsTest, RegistryFaultTest,
     ::testing::Values(
         RegistryFault{"KeysDeniedFontByFileName", true, false, DenyAll,
-                      "Failed to set data for 'a.ttf'", std::nullopt, std::nullopt, false, false},
+                      "Failed to set data for 'a.ttf'", std::nullopt, std::nullopt, true, false},
         RegistryFault{"KeysDeniedFontByList", true, true, DenyAll,
-                      "Failed to set data for 'A Font'", std::nullopt, std::nullopt, false, false},
+                      "Failed to set data for 'A Font'", std::nullopt, std::nullopt, true, false},
         RegistryFault{
             "WritesRefused", true, false,
             [](FakeWindows& w) { w.RefuseRegistryWrites(RootKey::LocalMachine, "Software"); },
-            "Failed to set data for 'a.ttf'", Names{}, std::nullopt, false, false},
+            "Failed to set data for 'a.ttf'", Names{}, std::nullopt, true, false},
         RegistryFault{"SecondTableRefused", true, true,
                       [](FakeWindows& w) {
                           w.RefuseRegistryWrites(RootKey::LocalMachine, text::kFontsKeyNt);
                       },
-                      "Failed to set data for 'A Font'", Names{"A Font"}, Names{}, false, false},
+                      "Failed to set data for 'A Font'", Names{"A Font"}, Names{}, true, false},
         RegistryFault{
             "UninstallKeyDenied", true, true,
             [](FakeWindows& w) { w.DenyRegistryKeys(RootKey::LocalMachine, text::kUninstallKey); },

@@ -63,6 +63,8 @@ TEST_F(FontsTest, WithoutListRegistersTheFileNameInBothTablesOnEveryVersion) {
 
         InstallFonts(state, windows);
 
+        RegisterFonts(state, windows);
+
         EXPECT_EQ("C:\\WINDOWS\\Fonts\\", state.TargetDir);
         EXPECT_EQ("font data", windows.FileContent("C:\\WINDOWS\\Fonts\\a.ttf"));
         ASSERT_EQ(2u, windows.RegWrites().size());
@@ -91,6 +93,8 @@ TEST_F(FontsTest, PairsAreTakenInSearchOrder) {
 
         InstallFonts(state, windows);
 
+        RegisterFonts(state, windows);
+
         std::vector<std::string> writes;
         for (const FakeRegWrite& write : windows.RegWrites()) {
             writes.push_back(write.name + "=" + write.text);
@@ -114,6 +118,8 @@ TEST_F(FontsTest, TheListIsReadButNeverInstalledWhateverItsCase) {
 
         InstallFonts(state, windows);
 
+        RegisterFonts(state, windows);
+
         EXPECT_EQ(std::vector<std::string>{"a.ttf"}, windows.Tree("C:\\WINDOWS\\Fonts"));
         ASSERT_TRUE(windows.RegValue(RootKey::LocalMachine, kTableNt, "A Font"));
         EXPECT_EQ("a.ttf", windows.RegValue(RootKey::LocalMachine, kTableNt, "A Font")->text);
@@ -127,6 +133,8 @@ TEST_F(FontsTest, EmptyListRegistersEveryFontWithEmptyNameAndData) {
     AddFont("b.ttf");
 
     InstallFonts(state, fake);
+
+    RegisterFonts(state, fake);
 
     EXPECT_EQ("", Registered(""));
     EXPECT_EQ("<missing>", Registered("a.ttf"));
@@ -142,6 +150,8 @@ TEST_F(FontsTest, OddLineCountLeavesTheLastNameEmptyAndLaterFontsUnnamed) {
     AddFont("c.ttf");
 
     InstallFonts(state, fake);
+
+    RegisterFonts(state, fake);
 
     EXPECT_EQ(2u, state.FontTable.size());
     EXPECT_EQ("a.ttf", Registered("A Font"));
@@ -169,6 +179,8 @@ TEST_F(FontsTest, ListsLongerThanTwentyPairsAreTakenWhole) {
 
     InstallFonts(state, fake);
 
+    RegisterFonts(state, fake);
+
     EXPECT_EQ(25, state.FontIndex);
     EXPECT_EQ(25u, ValueNames(kTableNt).size());
     EXPECT_EQ("f21.ttf", Registered("Font 21"));
@@ -186,6 +198,8 @@ TEST_F(FontsTest, EmptyFilesAndFoldersAreSkippedHiddenFontsTakeAPair) {
 
     InstallFonts(state, fake);
 
+    RegisterFonts(state, fake);
+
     EXPECT_EQ("h.ttf", Registered("Hidden"));
     EXPECT_EQ("a.ttf", Registered("Plain"));
     EXPECT_EQ((std::vector<std::string>{"a.ttf", "h.ttf"}), fake.Tree("C:\\WINDOWS\\Fonts"));
@@ -196,6 +210,8 @@ TEST_F(FontsTest, FontAlreadyPresentIsKeptButStillRegistered) {
     AddFont("a.ttf", "the medium's");
 
     InstallFonts(state, fake);
+
+    RegisterFonts(state, fake);
 
     EXPECT_EQ("the system's own", fake.FileContent("C:\\WINDOWS\\Fonts\\a.ttf"));
     EXPECT_EQ("C:\\WINDOWS\\Fonts\\a.ttf", Registered("a.ttf"));
@@ -208,6 +224,8 @@ TEST_F(FontsTest, TheRunningSessionLearnsOfEveryFontOnce) {
     AddFont("b.ttf");
 
     InstallFonts(state, fake);
+
+    RegisterFonts(state, fake);
 
     EXPECT_EQ((std::vector<std::string>{"C:\\WINDOWS\\Fonts\\a.ttf", "C:\\WINDOWS\\Fonts\\b.ttf"}),
               fake.FontResources());
@@ -229,6 +247,8 @@ TEST_F(FontsTest, NothingToInstallTouchesNothing) {
         }
 
         InstallFonts(state, windows);
+
+        RegisterFonts(state, windows);
 
         EXPECT_TRUE(windows.RegWrites().empty());
         EXPECT_TRUE(windows.FontResources().empty());
@@ -270,19 +290,22 @@ TEST_F(FontsTest, RegistryRefusingWritesLeavesTheRun) {
 
         try {
             InstallFonts(state, windows);
+            RegisterFonts(state, windows);
             ADD_FAILURE() << "no error";
         } catch (const InstallError& error) {
             EXPECT_STREQ(c.error, error.what());
         }
 
-        EXPECT_FALSE(windows.Exists("C:\\WINDOWS\\Fonts\\a.ttf"));
+        // The font is in place before any value is written.
+        EXPECT_TRUE(windows.Exists("C:\\WINDOWS\\Fonts\\a.ttf"));
         EXPECT_EQ(0, windows.FontChangeBroadcasts());
         EXPECT_EQ(0, windows.OpenRegKeys());
         EXPECT_EQ(c.writesDone, windows.RegWrites().size());
     }
 }
 
-TEST_F(FontsTest, FailedCopyLeavesTheRunAfterItsValuesAreWritten) {
+// Values are written once every font is in place: a copy that fails leaves none behind.
+TEST_F(FontsTest, FailedCopyLeavesTheRunBeforeAnyValueIsWritten) {
     AddFont("a.ttf");
     fake.AddLargeFile(std::string(kMedium) + "b.ttf", 100000);
     fake.FailReadsAfter(std::string(kMedium) + "b.ttf", 5000);
@@ -290,13 +313,14 @@ TEST_F(FontsTest, FailedCopyLeavesTheRunAfterItsValuesAreWritten) {
 
     try {
         InstallFonts(state, fake);
+        RegisterFonts(state, fake);
         ADD_FAILURE() << "no error";
     } catch (const InstallError& error) {
         EXPECT_STREQ("Stream read error", error.what());
     }
 
-    EXPECT_EQ("C:\\WINDOWS\\Fonts\\b.ttf", Registered("b.ttf"));
-    EXPECT_EQ("<missing>", Registered("c.ttf"));
+    EXPECT_TRUE(fake.Exists("C:\\WINDOWS\\Fonts\\a.ttf"));
+    EXPECT_TRUE(fake.RegWrites().empty());
     EXPECT_EQ(0, fake.FontChangeBroadcasts());
 }
 

@@ -59,6 +59,8 @@ TEST_F(SystemFilesTest, MajorVersionChoosesTheSystemFolder) {
 
         InstallSystemFiles(run, windows);
 
+        RegisterSystemFiles(run, windows);
+
         EXPECT_EQ(c.folder, run.TargetDir);
         EXPECT_EQ("library", windows.FileContent(std::string(c.folder) + "a.dll"));
         const std::string other =
@@ -75,6 +77,8 @@ TEST_F(SystemFilesTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
 
     InstallSystemFiles(state, fake);
 
+    RegisterSystemFiles(state, fake);
+
     EXPECT_EQ("new version", fake.FileContent(InSystem32("shared.dll")));
     EXPECT_EQ("fresh", fake.FileContent(InSystem32("fresh.dll")));
     EXPECT_EQ("untouched", fake.FileContent(InSystem32("keep.dll")));
@@ -89,6 +93,7 @@ TEST_F(SystemFilesTest, FileInUseKeepsItsOldVersionSilently) {
     fake.AddFile("D:\\SETUP\\System\\next.dll", "next");
 
     EXPECT_NO_THROW(InstallSystemFiles(state, fake));
+    RegisterSystemFiles(state, fake);
 
     EXPECT_EQ("old version", fake.FileContent(InSystem32("busy.dll")));
     EXPECT_EQ((std::vector<std::string>{"busy.dll", "next.dll"}), fake.Tree(kSystem32));
@@ -99,6 +104,7 @@ TEST_F(SystemFilesTest, ReadOnlyFileKeepsItsOldVersion) {
     fake.AddFile("D:\\SETUP\\System\\fixed.dll", "new version");
 
     EXPECT_NO_THROW(InstallSystemFiles(state, fake));
+    RegisterSystemFiles(state, fake);
 
     EXPECT_EQ("old version", fake.FileContent(InSystem32("fixed.dll")));
     EXPECT_EQ(std::vector<std::string>{"fixed.dll"}, fake.Tree(kSystem32));
@@ -128,6 +134,7 @@ TEST_F(SystemFilesTest, FailedCopyLeavesTheOldFileWhole) {
 
         try {
             InstallSystemFiles(state, windows);
+            RegisterSystemFiles(state, windows);
             ADD_FAILURE() << "no error";
         } catch (const InstallError& error) {
             EXPECT_STREQ(c.error, error.what());
@@ -156,6 +163,8 @@ TEST_F(SystemFilesTest, CopiesTheFlatNonEmptyFilesHiddenAndSystemOnesIncluded) {
 
     InstallSystemFiles(state, fake);
 
+    RegisterSystemFiles(state, fake);
+
     EXPECT_EQ((std::vector<std::string>{"hidden.dll", "plain.dll", "sys.ocx"}),
               fake.Tree(kSystem32));
     EXPECT_EQ("system", fake.FileContent(InSystem32("sys.ocx")));
@@ -179,6 +188,8 @@ TEST_F(SystemFilesTest, TheListItselfStaysOnTheMedium) {
 
         InstallSystemFiles(state, windows);
 
+        RegisterSystemFiles(state, windows);
+
         if (c.systemHasOne) {
             EXPECT_EQ("another program's list", windows.FileContent(InSystem32("SYSTEM.TXT")));
         } else {
@@ -201,6 +212,8 @@ TEST_F(SystemFilesTest, RegistersListedLibrariesThatExistInTheSystemFolder) {
 
     InstallSystemFiles(state, fake);
 
+    RegisterSystemFiles(state, fake);
+
     // A line with a folder in it names no file directly in the system folder.
     EXPECT_EQ((std::vector<std::string>{InSystem32("old.dll") + "!DllRegisterServer",
                                         InSystem32("old.dll") + "!DllRegisterServer"}),
@@ -217,6 +230,8 @@ TEST_F(SystemFilesTest, RegistersTheCopyJustInstalled) {
     fake.AddFile("D:\\SETUP\\System\\SYSTEM.TXT", "com.dll\r\n");
 
     InstallSystemFiles(state, fake);
+
+    RegisterSystemFiles(state, fake);
 
     EXPECT_EQ("new version", fake.FileContent(InSystem32("com.dll")));
     EXPECT_EQ(1, registrations);
@@ -260,6 +275,8 @@ TEST_F(SystemFilesTest, SkipsLinesThatAreNotPlainNames) {
 
     InstallSystemFiles(state, fake);
 
+    RegisterSystemFiles(state, fake);
+
     EXPECT_EQ(std::vector<std::string>{InSystem32("good.dll")}, fake.LibraryLoads());
 }
 
@@ -300,6 +317,8 @@ TEST_F(SystemFilesTest, AnOlderLibraryNeverReplacesANewerOne) {
 
         InstallSystemFiles(run, windows);
 
+        RegisterSystemFiles(run, windows);
+
         EXPECT_EQ(c.replaced ? "medium" : "installed",
                   windows.FileContent(InSystem32("shared.dll")));
         // Registration loads only the file in the system folder, whichever it is.
@@ -314,6 +333,8 @@ TEST_F(SystemFilesTest, NoSystemFolderOnTheMediumDoesNothing) {
 
     InstallSystemFiles(state, fake);
 
+    RegisterSystemFiles(state, fake);
+
     EXPECT_EQ("C:\\WINDOWS\\System32\\", state.TargetDir);
     EXPECT_EQ(std::vector<std::string>{"a.dll"}, fake.Tree(kSystem32));
     EXPECT_EQ("kept", fake.FileContent(InSystem32("a.dll")));
@@ -327,6 +348,8 @@ TEST_F(SystemFilesTest, FindsTheMediumFromTheStartFolder) {
 
     InstallSystemFiles(state, fake);
 
+    RegisterSystemFiles(state, fake);
+
     EXPECT_TRUE(fake.Exists(InSystem32("a.dll")));
 }
 
@@ -338,6 +361,8 @@ TEST_F(SystemFilesTest, FindsTheMediumAtTheRootOfADrive) {
     state.StartDir = "D:\\";
 
     InstallSystemFiles(state, fake);
+
+    RegisterSystemFiles(state, fake);
 
     EXPECT_EQ("library", fake.FileContent(InSystem32("a.dll")));
     EXPECT_EQ(1u, fake.ExportCalls().size());

@@ -33,14 +33,17 @@ bool Matches(const char* mask, const char* name) {
 
 class FakeFile : public PlatformFile {
   public:
-    // writable: the bytes may be written; deletable: the handle holds the right to delete.
+    // writable: the bytes may be written; deletable: the handle holds the right to delete;
+    // sharedRead: it reads and lets others read too.
     FakeFile(FakeWindows& windows, std::shared_ptr<FakeWindows::Node> node, std::string path,
-             bool writable, bool deletable)
+             bool writable, bool deletable, bool sharedRead = false)
         : windows_(windows), node_(std::move(node)), path_(std::move(path)), writable_(writable),
-          deletable_(deletable) {
+          deletable_(deletable), sharedRead_(sharedRead) {
         ++node_->handles;
+        node_->sharedReads += sharedRead_ ? 1 : 0;
     }
     ~FakeFile() override {
+        node_->sharedReads -= sharedRead_ ? 1 : 0;
         if (--node_->handles == 0 && node_->discarded) {
             windows_.RemoveNode(*node_);
         }
@@ -92,6 +95,7 @@ class FakeFile : public PlatformFile {
     std::string path_; // its full name now
     bool writable_;
     bool deletable_;
+    bool sharedRead_;
     int64_t offset_ = 0;
 };
 
@@ -271,6 +275,14 @@ std::optional<uint64_t> FakeWindows::VersionOf(const Node& node) const {
 
 void FakeWindows::HoldOpen(const std::string& path) {
     Required(FindPath(path), path)->heldOpen = true;
+}
+void FakeWindows::LetGo(const std::string& path) {
+    Required(FindPath(path), path)->heldOpen = false;
+}
+void FakeWindows::HoldOpenForReading(const std::string& path) {
+    const std::shared_ptr<Node> node = Required(FindPath(path), path);
+    ++node->handles;
+    ++node->sharedReads;
 }
 void FakeWindows::SetInUse(const std::string& path) {
     Required(FindPath(path), path)->inUse = true;
@@ -543,6 +555,7 @@ bool FakeWindows::FileVersion(const std::string& path, uint64_t& version) {
 
 std::unique_ptr<PlatformFile> FakeWindows::OpenFile(const std::string& path, FileAccess access,
                                                     uint32_t& error) {
+    RunHooks("OpenFile");
     Resolved where;
     if (!Resolve(path, where) || where.parts.empty()) {
         error = kErrorInvalidName;
@@ -592,15 +605,21 @@ std::unique_ptr<PlatformFile> FakeWindows::OpenFile(const std::string& path, Fil
         }
         return std::make_unique<FakeFile>(*this, node, FullPath(path), false, true);
     }
+    // The entry itself: a link is not followed, and a folder does not open as a file.
+    if (node->IsLink()) {
+        error = kErrorCantAccessFile;
+        return nullptr;
+    }
     if (node->IsFolder()) {
         error = kErrorAccessDenied;
         return nullptr;
     }
-    if (node->heldOpen || node->handles > 0) {
+    // Others may be reading it too, but nobody may hold it for anything else.
+    if (node->heldOpen || node->handles > node->sharedReads) {
         error = kErrorSharingViolation;
         return nullptr;
     }
-    return std::make_unique<FakeFile>(*this, node, FullPath(path), false, false);
+    return std::make_unique<FakeFile>(*this, node, FullPath(path), false, false, true);
 }
 
 } // namespace vorkal

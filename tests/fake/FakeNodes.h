@@ -46,6 +46,7 @@ struct FakeWindows::Node {
     bool inUse = false;
     int64_t readLimit = -1;
     int handles = 0;
+    int sharedReads = 0; // of the handles, those that read and let others read too
     size_t listFailAfter = 0;
     uint32_t listError = 0;
     uint32_t sizeError = 0;

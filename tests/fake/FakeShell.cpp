@@ -81,6 +81,27 @@ unsigned FakeWindows::WaitForRelaunched() {
     return relaunchedExitCode_;
 }
 
+// No time passes: what another program does meanwhile is a hook on Wait.
+void FakeWindows::Wait(unsigned milliseconds) {
+    waited_ += milliseconds;
+    RunHooks("Wait");
+}
+
+namespace {
+
+// The work runs at once, on the calling thread: the order of events stays the one the tests see.
+class FakeWorker : public PlatformWorker {
+  public:
+    void Start(std::function<void()> work) override { work(); }
+    void Wait() override {}
+};
+
+} // namespace
+
+std::unique_ptr<PlatformWorker> FakeWindows::CreateWorker() {
+    return std::make_unique<FakeWorker>();
+}
+
 void FakeWindows::EndProcess(unsigned code) {
     throw ProcessEnded{code};
 }

@@ -153,6 +153,10 @@ class FakeWindows : public Platform {
 
     // ---- Injected conditions ----
     void HoldOpen(const std::string& path); // another program has it open without sharing
+    void LetGo(const std::string& path);    // and closes it again
+    // Another program reads it and lets others read it too, as a second machine reading a
+    // medium on a share does.
+    void HoldOpenForReading(const std::string& path);
     void SetInUse(const std::string& path); // cannot be deleted or replaced (a running program)
     void FailWritesAfter(char drive, int64_t bytes); // the disk fills after that; -1 lifts it
     void FailReadsAfter(const std::string& path, int64_t bytes); // reads past that offset fail
@@ -166,8 +170,8 @@ class FakeWindows : public Platform {
     // Another program deletes the file by name, as Windows lets it when nothing holds it.
     bool DeleteFile(const std::string& path);
     // Runs the action once, as another program would act, the next time the program calls the
-    // Platform function of that name (CreateProtectedDirectory, HoldFolder, QueryTrust): the
-    // moment between a check and the action it guards.
+    // Platform function of that name (CreateProtectedDirectory, HoldFolder, QueryTrust, OpenFile,
+    // Wait): the moment between a check and the action it guards.
     void BeforeCall(const std::string& call, std::function<void()> action);
     // What an ordinary user's program may do, with the rights the access lists give that
     // account (a member of Users, Authenticated Users and Everyone): rename an entry it may
@@ -191,6 +195,8 @@ class FakeWindows : public Platform {
     // The access list the entry has, its own or inherited; none when it was never given one.
     std::optional<FakeAccessList> AccessList(const std::string& path);
     const std::vector<std::string>& Relaunches() const { return relaunches_; } // their folders
+    unsigned TimeWaited() const { return waited_; } // milliseconds, in all
+
     const std::vector<std::vector<std::string>>& RelaunchArguments() const {
         return relaunchArguments_;
     }
@@ -275,6 +281,8 @@ class FakeWindows : public Platform {
     uint32_t RelaunchElevated(const std::string& folder,
                               const std::vector<std::string>& arguments) override;
     unsigned WaitForRelaunched() override;
+    void Wait(unsigned milliseconds) override;
+    std::unique_ptr<PlatformWorker> CreateWorker() override;
     [[noreturn]] void EndProcess(unsigned code) override;
 
     // Used by the fake's own file and link objects.
@@ -383,6 +391,7 @@ class FakeWindows : public Platform {
 
     std::string programFolder_ = "C:\\";
     std::string releaseList_;
+    unsigned waited_ = 0;
     Elevation elevation_ = Elevation::Unavailable;
     std::vector<std::string> arguments_;
     uint32_t relaunchResult_ = 0;

@@ -110,7 +110,7 @@ TEST(Win32ListDirectory, ReportsTheFull64BitSize) {
     EXPECT_EQ(entry->size, 0x100000005LL);
 
     uint32_t error = 0;
-    const auto opened = platform.OpenFile(path, FileAccess::ReadExclusive, error);
+    const auto opened = platform.OpenFile(path, FileAccess::ReadShared, error);
     ASSERT_NE(opened, nullptr);
     error = 1;
     EXPECT_EQ(opened->Size(error), 0x100000005LL);
@@ -236,7 +236,7 @@ TEST(Win32Exists, TellsFilesFromFolders) {
 
 // Another program holds the source open: whatever sharing it allows, the exclusive open fails
 // with a sharing violation that the system can put into words.
-TEST(Win32OpenFile, ReadExclusiveFailsWhileAnotherHandleIsOpen) {
+TEST(Win32OpenFile, ReadSharedFailsWhileAnotherHandleIsOpen) {
     ScratchFolder scratch;
     const std::string path = scratch / "held.txt";
     test::WriteBytes(path, "content");
@@ -246,13 +246,13 @@ TEST(Win32OpenFile, ReadExclusiveFailsWhileAnotherHandleIsOpen) {
                               DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}}) {
         test::HeldFile held(path, share);
         uint32_t error = 0;
-        EXPECT_EQ(platform.OpenFile(path, FileAccess::ReadExclusive, error), nullptr) << share;
+        EXPECT_EQ(platform.OpenFile(path, FileAccess::ReadShared, error), nullptr) << share;
         EXPECT_EQ(error, kErrorSharingViolation) << share;
         EXPECT_FALSE(platform.SystemMessage(error).empty());
     }
 
     uint32_t error = 0;
-    const auto file = platform.OpenFile(path, FileAccess::ReadExclusive, error);
+    const auto file = platform.OpenFile(path, FileAccess::ReadShared, error);
     ASSERT_NE(file, nullptr) << "open once the other handle is closed";
     EXPECT_EQ(error, 0u);
     char buffer[16];
@@ -265,7 +265,7 @@ TEST(Win32OpenFile, ExclusiveHandleKeepsOthersOut) {
     const std::string path = scratch / "mine.txt";
     test::WriteBytes(path, "x");
     Win32Platform platform;
-    for (const FileAccess access : {FileAccess::ReadExclusive, FileAccess::CreateNew}) {
+    for (const FileAccess access : {FileAccess::ReadShared, FileAccess::CreateNew}) {
         const std::string name = access == FileAccess::CreateNew ? scratch / "new.txt" : path;
         uint32_t error = 0;
         const auto file = platform.OpenFile(name, access, error);
@@ -284,7 +284,7 @@ TEST(Win32OpenFile, MissingSourceGivesFileNotFound) {
     ScratchFolder scratch;
     Win32Platform platform;
     uint32_t error = 0;
-    EXPECT_EQ(platform.OpenFile(scratch / "missing.txt", FileAccess::ReadExclusive, error),
+    EXPECT_EQ(platform.OpenFile(scratch / "missing.txt", FileAccess::ReadShared, error),
               nullptr);
     EXPECT_EQ(error, kErrorFileNotFound);
 }

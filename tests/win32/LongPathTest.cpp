@@ -58,7 +58,7 @@ TEST(Win32LongPath, FolderChainAndFileBeyondMaxPath) {
                             [](const FindEntry& entry) { return entry.name == "فایل.txt"; }));
 
     {
-        const auto opened = platform.OpenFile(file, FileAccess::ReadExclusive, error);
+        const auto opened = platform.OpenFile(file, FileAccess::ReadShared, error);
         ASSERT_NE(opened, nullptr) << error;
         EXPECT_EQ(opened->Size(error), 12);
         EXPECT_EQ(error, 0u);
@@ -97,7 +97,7 @@ TEST(Win32LongPath, SpellingsOfOneDeepFile) {
     for (const std::string& spelling : spellings) {
         EXPECT_TRUE(platform.FileExists(spelling)) << spelling;
         uint32_t error = 0;
-        const auto opened = platform.OpenFile(spelling, FileAccess::ReadExclusive, error);
+        const auto opened = platform.OpenFile(spelling, FileAccess::ReadShared, error);
         ASSERT_NE(opened, nullptr) << spelling << " error " << error;
         char buffer[5];
         EXPECT_EQ(opened->Read(buffer, 5), 5u);
