@@ -93,7 +93,7 @@ def listed_path(relative):
         return None
     for part in parts:
         if "\n" in part or "\r" in part:
-            sys.exit(f"{relative!r}: a line break in a name, which the list cannot hold")
+            sys.exit(f"{str(relative)!r}: a line break in a name, which the list cannot hold")
         if "\\" in part:
             sys.exit(f"{relative}: a backslash in a name would read as a folder in the list")
     return "\\".join(parts).encode("utf-8")
