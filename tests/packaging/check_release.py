@@ -175,7 +175,7 @@ def check_program(setup_path, scratch, certificate, key):
           pe_image.read_section(data, ".vkmed") == expected_list())
     check("the signed program's checksum is right", checksum_right(program))
     changed = scratch / "changed.exe"
-    at = data.index(expected_list())
+    at = pe_image.Image(data).find(".vkmed")[4]
     changed.write_bytes(data[:at + 30] + bytes([data[at + 30] ^ 1]) + data[at + 31:])
     check("a byte changed in the list makes the signature fail", verify(changed, certificate)[0] != 0)
 
