@@ -21,12 +21,14 @@ openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=Vorkalindex test publisher"
     -addext extendedKeyUsage=codeSigning -days 2 -keyout "$work/key.pem" \
     -out "$work/cert.pem" >/dev/null 2>&1
 cp -R "$root/packaging/winget" "$work/manifest"
-check "the release tool makes a signed release of the sample medium" \
+make_release() {
     python3 "$root/tools/make_release.py" "$medium" "$work/release" --certificate \
-    "$work/cert.pem" --key "$work/key.pem" --manifest "$work/manifest"
+        "$work/cert.pem" --key "$work/key.pem" --manifest "$work/manifest" >/dev/null
+}
 release=$work/release/medium
-check "osslsigncode verifies the release setup.exe" \
-    osslsigncode verify -CAfile "$work/cert.pem" -in "$release/setup.exe"
+verified() { osslsigncode verify -CAfile "$work/cert.pem" -in "$release/setup.exe" >/dev/null; }
+check "the release tool makes a signed release of the sample medium" make_release
+check "osslsigncode verifies the release setup.exe" verified
 
 new_prefix "$work"
 settle_display
