@@ -9,7 +9,9 @@ files a run reads, with their sizes and SHA-256; the program stays a valid image
 the section, the checksum is right, the other sections' bytes are untouched); a throw-away
 certificate signs it and osslsigncode verifies the signature, which fails once a byte of the
 list changes; the archive is the same bytes twice, and its hash and version reach the manifest;
-media the list cannot describe and programs that cannot take the section are refused.
+media the list cannot describe (links, names it cannot hold, a folder it would misspell) and
+programs that cannot take the section are refused.
+
 Exit code 77 (skipped) when no program is given or found, or osslsigncode or openssl is missing.
 """
 import hashlib
@@ -212,6 +214,10 @@ def check_refusals(setup, signed, with_list, scratch, manifest):
         ("a link in System", lambda m: link(m, "System/link.dll"), "is a link"),
         ("a line break in a name", lambda m: (m / "CAB" / "two\nlines.txt").write_bytes(b"x"),
          "line break"),
+        ("a backslash in a name", lambda m: (m / "Fonts" / "a\\b.ttf").write_bytes(b"x"),
+         "backslash"),
+        ("System\\ spelled otherwise", lambda m: (m / "System").rename(m / "SYSTEM"),
+         "name the folder System"),
         ("a name that is not UTF-8",
          lambda m: pathlib.Path(os.fsdecode(bytes(m / "CAB") + b"/bad\xff.txt")).write_bytes(b"x"),
          "not UTF-8"),
