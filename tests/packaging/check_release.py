@@ -197,8 +197,13 @@ def check_program(setup_path, scratch, certificate, key):
     check("the InstallerUrl names the version and the archive",
           installer["InstallerUrl"].endswith(f"/{version}/{archive}"))
 
-    check_refusals(setup, data, scratch / "plain" / "medium" / "setup.exe", scratch / "refused",
-                   manifest)
+    # Signed as built, without a list: the signature alone must stop the tool.
+    signed_plain = scratch / "signed-plain.exe"
+    subprocess.run(["osslsigncode", "sign", "-h", "sha256", "-certs", str(certificate), "-key",
+                    str(key), "-in", str(setup_path), "-out", str(signed_plain)], check=True,
+                   capture_output=True)
+    check_refusals(setup, signed_plain.read_bytes(), scratch / "plain" / "medium" / "setup.exe",
+                   scratch / "refused", manifest)
 
 
 def check_refusals(setup, signed, with_list, scratch, manifest):
