@@ -183,7 +183,8 @@ def write_installer(manifest_dir, value, version, archive_name):
                         r'\g<1>"' + value + '"', "InstallerSha256")
     # The archive is published in a folder named after its version.
     text = rewrite_line(installer, text, r"^(\s*InstallerUrl:\s*\S+/)[^/\s]+/[^/\s]+\.zip\s*$",
-                        r"\g<1>" + f"{version}/{archive_name}", "InstallerUrl ending in /VERSION/NAME.zip")
+                        r"\g<1>" + f"{version}/{archive_name}",
+                        "InstallerUrl ending in /VERSION/NAME.zip")
     installer.write_text(text, encoding="utf-8")
 
 

@@ -150,6 +150,10 @@ def check_program(setup_path, scratch, certificate, key):
     manifest = scratch / "manifest"
     shutil.copytree(MANIFEST, manifest)
     version = yaml.safe_load((manifest / "Quentor.Vorkalindex.yaml").read_text())["PackageVersion"]
+    # The last release's address, which the tool must bring to this version.
+    installer = manifest / "Quentor.Vorkalindex.installer.yaml"
+    installer.write_text(re.sub(r"(InstallerUrl: \S+/)[^/]+/[^/]+\.zip",
+                                r"\g<1>0.9.0.0/vorkalindex-0.9.0.0.zip", installer.read_text()))
 
     plain = release(medium, scratch / "plain", manifest)
     check(f"an unsigned release is made: {plain.stderr.strip()}", plain.returncode == 0)
@@ -179,7 +183,8 @@ def check_program(setup_path, scratch, certificate, key):
     changed = scratch / "changed.exe"
     at = pe_image.Image(data).find(".vkmed")[4]
     changed.write_bytes(data[:at + 30] + bytes([data[at + 30] ^ 1]) + data[at + 31:])
-    check("a byte changed in the list makes the signature fail", verify(changed, certificate)[0] != 0)
+    check("a byte changed in the list makes the signature fail",
+          verify(changed, certificate)[0] != 0)
 
     again = release(medium, scratch / "again", manifest)
     archive = f"vorkalindex-{version}.zip"
@@ -190,11 +195,10 @@ def check_program(setup_path, scratch, certificate, key):
           "setup.exe" in names and "CAB/Vorkalindex.dat" in names and
           "System/SYSTEM.TXT" in names and zipfile.ZipFile(scratch / "again" / archive)
           .read("setup.exe") == (scratch / "again" / "medium" / "setup.exe").read_bytes())
-    written = yaml.safe_load((manifest / "Quentor.Vorkalindex.installer.yaml").read_text())
-    installer = written["Installers"][0]
+    installer = yaml.safe_load(installer.read_text())["Installers"][0]
     check("the archive's SHA-256 is written into the installer manifest",
           installer["InstallerSha256"] == hashlib.sha256(second).hexdigest().upper())
-    check("the InstallerUrl names the version and the archive",
+    check("the InstallerUrl names the version and the archive: " + installer["InstallerUrl"],
           installer["InstallerUrl"].endswith(f"/{version}/{archive}"))
 
     # Signed as built, without a list: the signature alone must stop the tool.
