@@ -186,6 +186,13 @@ def check_program(setup_path, scratch, certificate, key):
     check("a byte changed in the list makes the signature fail",
           verify(changed, certificate)[0] != 0)
 
+    # Nothing answers there: the timestamp is asked for, and its failure fails the release.
+    stamped = release(medium, scratch / "stamped", manifest, "--certificate", str(certificate),
+                      "--key", str(key), "--timestamp", "http://127.0.0.1:9/")
+    check("--timestamp asks the server, and a failed signing makes no release",
+          stamped.returncode != 0 and "127.0.0.1:9" in stamped.stderr and
+          not list((scratch / "stamped").glob("*.zip")))
+
     again = release(medium, scratch / "again", manifest)
     archive = f"vorkalindex-{version}.zip"
     first, second = ((scratch / out / archive).read_bytes() for out in ("plain", "again"))
