@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs and builds what the test rings named on the command line need, or all of them, then
 # runs them: host (host unit tests), fuzz (the fuzzers, for a bounded time), pe (the checks of
-# the shipped 32-bit program), win32 (the Win32 layer tests under Wine), e2e (the end-to-end
-# runs of the wizard) and i686 (the shipped 32-bit program and the 32-bit Win32 layer tests in
-# an emulated 32-bit system). Exits non-zero on any failure.
+# the shipped 32-bit program and of a release made with it), win32 (the Win32 layer tests under
+# Wine), e2e (the end-to-end runs of the wizard) and i686 (the shipped 32-bit program and the
+# 32-bit Win32 layer tests in an emulated 32-bit system). Exits non-zero on any failure.
 # Usage: ./test.sh [RING...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -35,6 +35,8 @@ for ring in "${rings[@]}"; do
         echo "== the shipped 32-bit program"
         tests/pe/check-program.sh build/win32/setup.exe
         tests/pe/check-fails-test.sh
+        echo "== the release tool with the shipped 32-bit program"
+        tests/packaging/check_release.py build/win32/setup.exe
         ;;
     win32)
         echo "== Win32 layer tests under Wine"

@@ -8,7 +8,7 @@ run_packages=(cmake g++-mingw-w64-i686 g++-mingw-w64-i686-win32 g++-mingw-w64-x8
               xvfb xauth xdotool imagemagick python3 fonts-noto-core)
 test_packages=("${run_packages[@]}" g++ googletest liblnk-utils clang libclang-rt-14-dev
                qemu-system-x86 debootstrap e2fsprogs cpio libx11-dev python3-yaml
-               python3-jsonschema)
+               python3-jsonschema osslsigncode openssl)
 case ${1:-} in
 run) packages=("${run_packages[@]}") ;;
 test) packages=("${test_packages[@]}") ;;

@@ -1,28 +1,23 @@
 #!/usr/bin/env python3
 """Checks the package manifest against the program and the release tool.
 
-    check_manifest.py                  the manifest names the program's own switches and exit
-                                       codes, its files agree, and the release tool writes an
-                                       archive with setup.exe at its root and its hash
+    check_manifest.py                  the manifest names the program's own switches, exit
+                                       codes, uninstall entry and version, and its files agree
     check_manifest.py --schemas DIR    the manifest validates against the package manager's
                                        JSON schemas of the version it declares, found in DIR
                                        (manifest.version.V.json, manifest.installer.V.json,
                                        manifest.defaultLocale.V.json); exit code 77, skipped,
                                        when DIR does not hold them
 
-The switches and exit codes are read from the program's sources, where the program takes them
-from, so that neither side can change alone.
+The switches, exit codes, names and version are read from the program's sources, where the
+program takes them from, so that neither side can change alone. The release tool is checked
+with the built programs by check_release.py.
 """
 import argparse
-import hashlib
 import json
 import pathlib
 import re
-import shutil
-import subprocess
 import sys
-import tempfile
-import zipfile
 
 import yaml
 
@@ -69,6 +64,13 @@ def program_exit_codes():
 def program_text(name):
     text = (ROOT / "engine" / "Texts.h").read_text(encoding="utf-8")
     return re.search(name + r'\s*=\s*"([^"]*)"', text).group(1)
+
+
+def program_file_version():
+    """a.b.c.d from the FILEVERSION line of the program's version resource."""
+    text = (ROOT / "assets" / "setup.rc").read_text(encoding="utf-8")
+    match = re.search(r"^FILEVERSION\s+(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", text, re.M)
+    return ".".join(match.groups()) if match else None
 
 
 def parse_switch(value):
@@ -121,41 +123,16 @@ def check_consistency():
     check("the uninstall entry's name and publisher are the program's",
           entries and entries[0].get("DisplayName") == program_text("kProgramName") and
           entries[0].get("Publisher") == program_text("kPublisher"))
+    version = str(files["version"]["PackageVersion"])
+    check("the uninstall entry's ProductCode is the name of the program's uninstall key",
+          entries and entries[0].get("ProductCode") == program_text("kProgramName"))
+    check("the uninstall entry's DisplayVersion is the package's version",
+          entries and str(entries[0].get("DisplayVersion")) == version)
+    check(f"the package's version {version} is the program's own file version "
+          f"{program_file_version()}", program_file_version() == version)
     for item in installer.get("Installers", []):
         check("each installer carries a SHA-256",
               re.fullmatch(r"[0-9A-Fa-f]{64}", str(item.get("InstallerSha256", ""))) is not None)
-
-
-def check_release_tool():
-    with tempfile.TemporaryDirectory() as scratch:
-        scratch = pathlib.Path(scratch)
-        medium = scratch / "medium"
-        (medium / "CAB" / "docs").mkdir(parents=True)
-        (medium / "setup.exe").write_bytes(b"MZ setup")
-        (medium / "CAB" / "Vorkalindex.dat").write_bytes(b"MZ product")
-        (medium / "CAB" / "docs" / "readme.txt").write_text("read me")
-        manifest = scratch / "manifest"
-        shutil.copytree(MANIFEST, manifest)
-        tool = [sys.executable, str(ROOT / "tools" / "make_release.py"), str(medium)]
-        hashes = []
-        for out in ("first", "second"):
-            subprocess.run(tool + [str(scratch / out), "--manifest", str(manifest)], check=True,
-                           stdout=subprocess.DEVNULL)
-            archive = scratch / out / "vorkalindex-1.0.0.0.zip"
-            hashes.append(hashlib.sha256(archive.read_bytes()).hexdigest().upper())
-        names = zipfile.ZipFile(archive).namelist()
-        check("the archive holds setup.exe at its root beside CAB",
-              "setup.exe" in names and "CAB/Vorkalindex.dat" in names and
-              "CAB/docs/readme.txt" in names)
-        check("the same medium gives the same archive", hashes[0] == hashes[1])
-        written = yaml.safe_load((manifest / "Quentor.Vorkalindex.installer.yaml").read_text())
-        check("the tool writes the archive's SHA-256 into the installer manifest",
-              written["Installers"][0]["InstallerSha256"] == hashes[1])
-        bad = scratch / "bad"
-        (bad / "CAB").mkdir(parents=True)
-        refused = subprocess.run(tool[:2] + [str(bad), str(scratch / "third"), "--manifest",
-                                             str(manifest)], capture_output=True)
-        check("a folder without setup.exe is refused", refused.returncode != 0)
 
 
 def check_schemas(folder):
@@ -187,7 +164,6 @@ def main():
         check_schemas(args.schemas)
     else:
         check_consistency()
-        check_release_tool()
     print(f"  {len(failures)} failed")
     sys.exit(1 if failures else 0)
 
