@@ -23,7 +23,9 @@ always gives the same bytes: entries are sorted and dated 1980-01-01, so the man
 be checked by making the archive again. In the installer manifest the InstallerSha256 line
 takes the archive's hash and InstallerUrl the version; nothing else in it changes.
 
-A medium that holds a symbolic link, or a file the list cannot name, is refused.
+A medium that holds a symbolic link, or a file the list cannot name, is refused. Files and
+folders whose names begin with a dot are left out of the release, with a message: Wine hides
+them and Windows does not, so the same medium would read differently on the two.
 """
 import argparse
 import hashlib
@@ -104,10 +106,13 @@ def copy_medium(medium, target):
     from the bytes as they are written."""
     entries = []
     for folder, names, files in os.walk(medium):
-        names.sort()
         relative_folder = pathlib.Path(folder).relative_to(medium)
+        for name in [n for n in names + files if n.startswith(".")]:
+            print(f"left out of the release: {relative_folder / name} (a name Wine hides)",
+                  file=sys.stderr)
+        names[:] = sorted(n for n in names if not n.startswith("."))
         (target / relative_folder).mkdir(exist_ok=True)
-        for name in sorted(files):
+        for name in sorted(n for n in files if not n.startswith(".")):
             relative = relative_folder / name
             if relative == pathlib.Path("setup.exe"):
                 continue
