@@ -49,7 +49,8 @@ if [ ! -d "$system" ]; then
     find "$cache" -mindepth 1 -maxdepth 1 -type d ! -path "$system" -exec rm -rf {} +
 fi
 
-# The run's input: the scripts, the sample medium of the build, the 32-bit Win32 layer tests.
+# The run's input: the scripts, the release of the build's sample medium, the 32-bit Win32
+# layer tests.
 rm -rf "$out"
 input="$out/input"
 mkdir -p "$input/win32-tests" "$input/tests/e2e" "$input/assets"
@@ -59,7 +60,18 @@ cp "$repo/tests/i686/guest-install.sh" "$repo/tests/i686/guest-win32.sh" \
 # The end-to-end tests' helpers, with the screens' geometry where they look for it.
 cp "$repo/tests/e2e/lib.sh" "$input/tests/e2e/"
 cp "$repo/assets/geometry.txt" "$input/assets/"
-"$repo/tools/sample-medium.sh" "$build" "$input/medium" >/dev/null
+# The shipped bytes are a release: the sample medium as the release tool makes it, its
+# setup.exe carrying the list of the medium's files that the installation checks.
+"$repo/tools/sample-medium.sh" "$build" "$out/sample-medium" >/dev/null
+cp -R "$repo/packaging/winget" "$out/manifest"
+python3 "$repo/tools/make_release.py" "$out/sample-medium" "$out/release" \
+    --manifest "$out/manifest" >"$out/release.log" 2>&1 || {
+    cat "$out/release.log"
+    echo "FAILED: the release tool could not make the release of the sample medium"
+    echo "0 passed, 1 failed, 0 skipped"
+    exit 1
+}
+mv "$out/release/medium" "$input/medium"
 if [ -f "$tests_build/tests/win32/win32_tests.exe" ]; then
     # The programs with every fixture beside them, without what only the build needs.
     tar -C "$tests_build/tests/win32" --exclude=./CMakeFiles --exclude='*.cmake' \
