@@ -26,6 +26,9 @@ const NoticeEntry kNotices[] = {
     {text::kDestinationRefused, {"destination-refused", kExitInvalidCommandLine}},
     {text::kInvalidCommandLine, {"invalid-command-line", kExitInvalidCommandLine}},
     {text::kAlreadyRunning, {"already-running", kExitAlreadyRunning}},
+    {text::kDestinationInUse, {"destination-in-use", kExitFailed}},
+    {text::kMediumNotUnpacked, {"medium-not-unpacked", kExitFailed}},
+    {text::kMediumRemoved, {"medium-removed", kExitFailed}},
 };
 
 // Whether the notice is the entry's text, a folder or file filled in where it names one.

@@ -7,6 +7,7 @@ namespace vorkal {
 namespace {
 
 constexpr const char* kLeftToRightEmbedding = "\u202A";
+constexpr const char* kRightToLeftEmbedding = "\u202B";
 constexpr const char* kPopDirectionalFormatting = "\u202C";
 
 // The code point of the UTF-8 sequence at text[at], and its length in length.
@@ -48,6 +49,17 @@ std::string Trimmed(const std::string& reason) {
     return reason.substr(0, end);
 }
 
+// The part between the embedding and its end, without the direction controls it holds itself.
+std::string Embedded(const char* embedding, const std::string& part) {
+    std::string run = embedding;
+    for (size_t at = 0, length = 0; at < part.size(); at += length) {
+        if (!IsDirectionControl(CodePointAt(part, at, length))) {
+            run.append(part, at, length);
+        }
+    }
+    return run + kPopDirectionalFormatting;
+}
+
 } // namespace
 
 bool IsPersian(const std::string& text) {
@@ -60,13 +72,7 @@ bool IsPersian(const std::string& text) {
 }
 
 std::string LeftToRightRun(const std::string& part) {
-    std::string run = kLeftToRightEmbedding;
-    for (size_t at = 0, length = 0; at < part.size(); at += length) {
-        if (!IsDirectionControl(CodePointAt(part, at, length))) {
-            run.append(part, at, length);
-        }
-    }
-    return run + kPopDirectionalFormatting;
+    return Embedded(kLeftToRightEmbedding, part);
 }
 
 std::string NoticeText(const std::string& pattern, const std::string& subject,
@@ -82,7 +88,10 @@ std::string NoticeText(const std::string& pattern, const std::string& subject,
     if (line.back() != '.') {
         line += '.';
     }
-    return text + "\n" + LeftToRightRun(line);
+    // A Persian Windows gives its reasons in Persian: read from the right, the full stop at
+    // their left end.
+    return text + "\n" +
+           (IsPersian(line) ? Embedded(kRightToLeftEmbedding, line) : LeftToRightRun(line));
 }
 
 } // namespace vorkal

@@ -2,7 +2,7 @@
 // inside Persian text would take its place by the letters around it: its halves swapped, and a
 // last ".", ")" or "\" put on the wrong side. Each such part is fenced by a left-to-right
 // embedding (LRE ... PDF), which every Windows since XP honours, so that it reads as one
-// left-to-right run where it stands.
+// left-to-right run where it stands; the system's reason in Persian, by a right-to-left one.
 #pragma once
 
 #include <string>
@@ -17,7 +17,8 @@ bool IsPersian(const std::string& text);
 std::string LeftToRightRun(const std::string& part);
 
 // The pattern with its "%s" filled by subject, fenced, and the system's reason, fenced, on a line
-// of its own below, ending in a full stop; no line when reason is empty.
+// of its own below, ending in a full stop; no line when reason is empty. A reason in Persian is
+// fenced as one right-to-left run (RLE ... PDF), any other as a left-to-right one.
 std::string NoticeText(const std::string& pattern, const std::string& subject,
                        const std::string& reason);
 

@@ -271,6 +271,9 @@ class Platform {
 
     // The process and its rights.
     virtual std::string ProgramFolder() = 0; // the folder holding the running program's file
+    // The system's folder for temporary files of the running account, as GetTempPath gives it,
+    // in long names; "" when the system gives none.
+    virtual std::string TemporaryFolder() = 0;
     // The list of the medium's files that the release tool wrote into the running program's
     // own file (see MediumList), read from the program's image as the loader mapped it, so that
     // it is the list the signature covered; "" when the program carries none.

@@ -109,7 +109,7 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
     platform.SetCurrentDirectory(state.StartDir);
     // Start-up found the medium; a medium taken out since must not pass for an empty one.
     if (!platform.DirectoryExists(JoinPath(state.StartDir, state.SourceDir))) {
-        progress.ShowNotice(text::kMediumNotFound, NoticeKind::Warning);
+        progress.ShowNotice(text::kMediumRemoved, NoticeKind::Warning);
         platform.EndProcess(0);
     }
     LogStep(state, "medium " + state.StartDir);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "engine/NoticeText.h"
 #include "engine/Texts.h"
 
 namespace vorkal {
@@ -143,10 +144,15 @@ std::optional<std::string> DestinationFromSwitch(const std::string& value, const
 std::string SwitchList() {
     std::string list = text::kSwitchListTitle;
     for (const SwitchEntry& entry : kSwitches) {
-        list += std::string("\n/") + entry.name + (entry.takesValue ? "=..." : "") + "   " +
-                entry.meaning;
+        const std::string name = std::string("/") + entry.name + (entry.takesValue ? "=..." : "");
+        list += "\n" + LeftToRightRun(name) + ": " +
+                NoticeText(entry.meaning, entry.example != nullptr ? entry.example : "", "");
     }
     return list;
+}
+
+std::string InvalidCommandLineBox(const std::string& fault) {
+    return text::kInvalidCommandLine + ("«" + LeftToRightRun(fault) + "»\n\n") + SwitchList();
 }
 
 } // namespace vorkal

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/Texts.h"
+
 namespace vorkal {
 
 enum class RunMode {
@@ -18,16 +20,17 @@ enum class RunMode {
 struct SwitchEntry {
     const char* name;
     bool takesValue;
-    const char* meaning; // for the box that lists the switches
+    const char* meaning;           // for the box that lists the switches, in Persian
+    const char* example = nullptr; // fills the meaning's "%s"
 };
 
 inline constexpr SwitchEntry kSwitches[] = {
-    {"quiet", false, "no window, no question; the result is the exit code"},
-    {"passive", false, "the progress screen only, no question"},
-    {"dir", true, "the destination folder, for example /dir=D:\\Vorkalindex"},
-    {"log", true, "a log file, for example /log=C:\\setup.log"},
-    {"norestart", false, "accepted; the program never restarts Windows"},
-    {"?", false, "this list"},
+    {"quiet", false, text::kSwitchQuiet},
+    {"passive", false, text::kSwitchPassive},
+    {"dir", true, text::kSwitchDir, "/dir=D:\\Vorkalindex"},
+    {"log", true, text::kSwitchLog, "/log=C:\\setup.log"},
+    {"norestart", false, text::kSwitchNoRestart},
+    {"?", false, text::kSwitchHelp},
 };
 
 struct Switches {
@@ -53,7 +56,12 @@ Switches ParseSwitches(const std::vector<std::string>& arguments);
 // the notice that says why, when the value breaks a rule.
 std::optional<std::string> DestinationFromSwitch(const std::string& value, const char*& notice);
 
-// The text of the box that lists the switches.
+// The text of the box that lists the switches: a Persian line for each, its name and example
+// fenced as left-to-right runs.
 std::string SwitchList();
+
+// The text of the box that names the argument that made the line invalid, fenced, above the
+// list of the switches.
+std::string InvalidCommandLineBox(const std::string& fault);
 
 } // namespace vorkal

@@ -107,8 +107,9 @@ std::unique_ptr<PlatformFolder> HoldDestination(Platform& platform, InstallProgr
     std::unique_ptr<PlatformFolder> held = platform.HoldFolder(destination, error);
     if (!held) {
         Refuse(platform, progress,
-               error == kErrorSharingViolation ? text::kCannotProtectFolder
-                                               : text::kCannotCreateFolder);
+               error == kErrorSharingViolation
+                   ? NoticeText(text::kDestinationInUse, destination, "")
+                   : text::kCannotCreateFolder);
     }
     if (!held->IsPlainFolder()) {
         Refuse(platform, progress,

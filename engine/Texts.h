@@ -43,11 +43,14 @@ inline constexpr const char* kForeignFolderAbove =
 
 // Notices of start-up.
 inline constexpr const char* kMediumNotFound =
-    "رسانه نصب برنامه در كنار برنامه نصب پيدا نشد و نصب انجام نمي شود.\n"
-    "برنامه نصب را از روي رسانه نصب اجرا كنيد.";
+    "رسانه نصب برنامه در كنار برنامه نصب پيدا نشد و نصب انجام نمي شود: "
+    "شاخه CAB در كنار برنامه نصب نيست.\n"
+    "برنامه نصب را از روي رسانه نصب اجرا كنيد، از همان شاخه اي كه شاخه CAB در آن است.";
 inline constexpr const char* kRightsNeeded =
     "براي نصب برنامه دسترسي مدير سيستم لازم مي باشد و نصب انجام نشد.\n"
-    "برنامه نصب را دوباره اجرا كنيد و درخواست ويندوز براي دسترسي مدير سيستم را تأييد كنيد.";
+    "برنامه نصب را دوباره اجرا كنيد و درخواست ويندوز براي دسترسي مدير سيستم را تأييد كنيد. "
+    "اگر درخواستي نمايش داده نشد، با حساب كاربري يك مدير سيستم وارد ويندوز شويد "
+    "و برنامه نصب را دوباره اجرا كنيد.";
 inline constexpr const char* kPictureCannotShow =
     "تصاوير برنامه نصب نمايش داده نمي شود و نصب انجام نمي شود.\n"
     "فايل برنامه نصب ممكن است آسيب ديده باشد؛ برنامه نصب را از رسانه نصب اصلي اجرا كنيد.";
@@ -106,5 +109,34 @@ inline constexpr const char* kSwitchListTitle = "برنامه نصب اين دس
 inline constexpr const char* kAlreadyRunning = "برنامه نصب در حال اجرا مي باشد";
 inline constexpr const char* kLogHeader = "Vorkalindex setup";
 inline constexpr const char* kSetupVersion = "1.0.0.0";
+
+} // namespace vorkal::text
+
+// Notices that say the true cause where a shared notice said too little, and the Persian
+// descriptions of the switches.
+namespace vorkal::text {
+
+inline constexpr const char* kDestinationInUse =
+    "برنامه ديگري از شاخه «%s» استفاده مي كند و برنامه در آن نصب نمي شود.\n"
+    "برنامه هايي را كه از اين شاخه استفاده مي كنند ببنديد و برنامه نصب را دوباره اجرا كنيد، "
+    "يا مسير ديگري انتخاب كنيد.";
+// The program runs from a temporary folder, as a program started from inside a zip file does.
+inline constexpr const char* kMediumNotUnpacked =
+    "رسانه نصب برنامه در كنار برنامه نصب پيدا نشد و نصب انجام نمي شود: "
+    "برنامه نصب از يك شاخه موقت اجرا شده است و شاخه CAB در كنار آن نيست.\n"
+    "اگر برنامه نصب را از درون يك فايل فشرده zip اجرا كرده ايد، ابتدا همه محتواي فايل فشرده را "
+    "در يك شاخه استخراج كنيد و سپس برنامه نصب را از آن شاخه اجرا كنيد.";
+inline constexpr const char* kMediumRemoved =
+    "رسانه نصب برنامه ديگر در دسترس نيست و نصب انجام نمي شود.\n"
+    "رسانه نصب را دوباره در جاي خود قرار دهيد و برنامه نصب را دوباره اجرا كنيد.";
+
+inline constexpr const char* kSwitchQuiet =
+    "بدون هيچ پنجره و پرسشي نصب مي كند؛ نتيجه در كد خروج است";
+inline constexpr const char* kSwitchPassive = "فقط صفحه پيشرفت نصب را نشان مي دهد و چيزي نمي پرسد";
+inline constexpr const char* kSwitchDir = "شاخه مقصد نصب، مثلا %s";
+inline constexpr const char* kSwitchLog = "گزارش نصب را در اين فايل مي نويسد، مثلا %s";
+inline constexpr const char* kSwitchNoRestart =
+    "پذيرفته مي شود؛ برنامه نصب هرگز ويندوز را دوباره راه اندازي نمي كند";
+inline constexpr const char* kSwitchHelp = "همين فهرست را نشان مي دهد";
 
 } // namespace vorkal::text

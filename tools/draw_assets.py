@@ -36,6 +36,7 @@ PICTURES = {
     "finished": screens.finished,
     "chooser": screens.chooser,
     "quit": screens.quit_,
+    "quit-finished": lambda scale: screens.quit_(scale, consequence=False),
 }
 
 

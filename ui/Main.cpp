@@ -63,8 +63,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         break;
     case StartAction::ShowFault:
         ShowMessageBox(nullptr, MessageKind::Warning,
-                       vorkal::text::kInvalidCommandLine + Request.line.fault + "\n\n" +
-                           vorkal::SwitchList());
+                       vorkal::InvalidCommandLineBox(Request.line.fault));
         break;
     case StartAction::FrontOtherCopy:
         BringRunningWizardToFront();

@@ -1,6 +1,7 @@
 #include "ui/Unit3.h"
 
 #include "assets/resource.h"
+#include "engine/MissingMedium.h"
 #include "engine/RunInstall.h"
 #include "engine/StartUp.h"
 #include "engine/Texts.h"
@@ -52,11 +53,13 @@ void TForm3::PrepareStart() {
     switch (PrepareWizardStart(InstallState, platform)) {
     case WizardStart::Run:
         break;
-    case WizardStart::MediumMissing:
-        ShowMessageBox(nullptr, MessageKind::Warning, text::kMediumNotFound);
-        EndAfterNotice(text::kMediumNotFound);
+    case WizardStart::MediumMissing: {
+        const char* notice = MissingMediumNotice(platform);
+        ShowMessageBox(nullptr, MessageKind::Warning, notice);
+        EndAfterNotice(notice);
         platform.EndProcess(0);
         break;
+    }
     case WizardStart::RightsRefused:
         ShowMessageBox(nullptr, MessageKind::Warning, text::kRightsNeeded);
         EndAfterNotice(text::kRightsNeeded);
@@ -251,6 +254,7 @@ void TForm3::ShowFinished(uint8_t windowsMajor) {
     windowsMajor_ = windowsMajor;
     ImageToz->SetPlace(Image1->Place());
     SetMode(DestinationMode::Finished);
+    Form5.InstallFinished();
     // A reader says the screen's new name and what its picture now tells.
     AnnounceScreenChange(*this);
     AnnounceFocus(*this);

@@ -4,6 +4,7 @@
 #include "engine/Texts.h"
 #include "ui/RunRequest.h"
 #include "ui/kit/Application.h"
+#include "ui/logic/AccessibleNames.h"
 #include "ui/logic/Geometry.h"
 #include "ui/logic/KeyCommands.h"
 
@@ -14,6 +15,18 @@ TForm5 Form5;
 void TForm5::Create() {
     CreateForm(text::kQuitCaption);
     Image1 = AddControl<PictureControl>(IDR_QUIT, geometry::quit::picture, true);
+    ImageFinished =
+        AddControl<PictureControl>(IDR_QUIT_FINISHED, geometry::quit::picture, true, false);
+}
+
+void TForm5::InstallFinished() {
+    installFinished_ = true;
+    Image1->SetVisible(false);
+    ImageFinished->SetVisible(true);
+}
+
+std::string TForm5::Description() const {
+    return QuitDescription(installFinished_);
 }
 
 void TForm5::OkClick() {

@@ -62,6 +62,7 @@ class Win32Platform : public Platform {
     bool ClaimSingleRun() override;
 
     std::string ProgramFolder() override;
+    std::string TemporaryFolder() override;
     std::string ReleaseList() override;
     Elevation ProcessElevation() override;
     std::vector<std::string> Arguments() override;

@@ -47,6 +47,28 @@ std::string Win32Platform::ProgramFolder() {
     return slash == std::wstring::npos ? std::string() : ToUtf8(path.substr(0, slash));
 }
 
+std::string Win32Platform::TemporaryFolder() {
+    // The system never gives more than MAX_PATH + 1 characters here.
+    wchar_t buffer[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, buffer);
+    if (length == 0 || length > MAX_PATH) {
+        return std::string();
+    }
+    std::wstring path(buffer, length);
+    // Windows XP gives it in short names (C:\DOCUME~1\...), which the program's own path,
+    // as the shell starts it, does not have.
+    const DWORD needed = GetLongPathNameW(path.c_str(), nullptr, 0);
+    if (needed != 0) {
+        std::wstring full(needed, L'\0');
+        const DWORD written = GetLongPathNameW(path.c_str(), &full[0], needed);
+        if (written != 0 && written < needed) {
+            full.resize(written);
+            path = full;
+        }
+    }
+    return ToUtf8(path);
+}
+
 Elevation Win32Platform::ProcessElevation() {
     if ((GetVersion() & 0xFF) < 6)
         return Elevation::Unavailable;

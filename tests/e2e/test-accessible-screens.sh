@@ -39,6 +39,12 @@ description${T}نصب وركاليندكس كامل نخواهد شد.
 2${T}pushbutton${T}normal${T}خير${T}${T}Esc
 focus${T}0"
 
+readonly FINISHED_QUIT_TREE="0${T}dialog${T}focusable,focused${T}آيا مي‌خواهيد از برنامه نصب خارج شويد؟${T}${T}
+description${T}
+1${T}pushbutton${T}normal${T}بله${T}${T}Enter
+2${T}pushbutton${T}normal${T}خير${T}${T}Esc
+focus${T}0"
+
 # The drive's figures differ from machine to machine: digits are read as N. Each is read before
 # its unit.
 readonly CHOOSER_TREE="0${T}dialog${T}focusable${T}تعيين مسير نصب${T}${T}
@@ -112,6 +118,17 @@ check "Next step and Previous step are gone" \
     test "$(grep -cE "${T}invisible${T}(مرحله بعد|مرحله قبل)${T}" <<<"$tree")" = 2
 check "the progress bar is gone at 100%" \
     grep -q "${T}progressbar${T}invisible,readonly${T}پيشرفت نصب${T}100%${T}" <<<"$tree"
+
+# Over the finished screen the quit confirmation asks its question alone: the installation is
+# whole, and nothing says it will be incomplete.
+press "$destination" Escape
+quit=$(wait_window "$TITLE_QUIT")
+need "$quit" "Esc on the finished screen opens the quit confirmation"
+check "over the finished screen the quit confirmation's tree is the question alone" \
+    tree_is $CLASS_QUIT "$FINISHED_QUIT_TREE"
+shot "$screens/03-quit-when-finished.png"
+press_named $CLASS_QUIT "خير"
+check "pressing No returns to the finished screen" wait_window_gone "$TITLE_QUIT"
 press_named $CLASS_DESTINATION "پايان"
 wait_setup_exit 20
 check "pressing Finish ends the program with exit code 0" test "$setup_exit" = 0

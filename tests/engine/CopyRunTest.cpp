@@ -387,7 +387,7 @@ TEST_F(CopyRunTest, AMediumWithoutTheProductFolderInstallsNothing) {
     windows.AddFile("D:\\Fonts\\a.ttf", "font");
     EXPECT_THROW(Run(), ProcessEnded);
     EXPECT_EQ(progress.calls,
-              (Calls{"PumpEvents", std::string("Warning: ") + text::kMediumNotFound}));
+              (Calls{"PumpEvents", std::string("Warning: ") + text::kMediumRemoved}));
     EXPECT_FALSE(windows.Exists("C:\\Vorkalindex"));
     EXPECT_FALSE(windows.Exists("C:\\WINDOWS\\Fonts\\a.ttf"));
     EXPECT_FALSE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/InstallState.h"
+#include "engine/NoticeText.h"
 #include "engine/RunInstall.h"
 #include "engine/Texts.h"
 #include "tests/engine/RecordingProgress.h"
@@ -122,6 +123,17 @@ TEST_F(DestinationTest, ADestinationThatCannotBeTakenOverGetsNothing) {
     EXPECT_TRUE(windows.Tree("C:\\Vorkalindex").empty());
 }
 
+// Another program that has the folder open stands in the way of holding it: the notice names
+// that cause and the folder, not a failure to protect it.
+TEST_F(DestinationTest, ADestinationAnotherProgramHoldsOpenIsNamedAndGetsNothing) {
+    windows.AddFolder("C:\\Vorkalindex");
+    windows.HoldOpen("C:\\Vorkalindex");
+    EXPECT_TRUE(RunEndsProcess("C:\\Vorkalindex"));
+    EXPECT_EQ(progress.calls.back(),
+              "Warning: " + NoticeText(text::kDestinationInUse, "C:\\Vorkalindex", ""));
+    EXPECT_TRUE(windows.Tree("C:\\Vorkalindex").empty());
+}
+
 TEST_F(DestinationTest, AFileSystemWithoutAccessListsIsInstalledAsItIs) {
     FakeDriveFormat noAccessLists;
     noAccessLists.accessLists = false;
@@ -134,7 +146,7 @@ TEST_F(DestinationTest, AFileSystemWithoutAccessListsIsInstalledAsItIs) {
 TEST_F(DestinationTest, AMediumTakenOutBeforeTheRunInstallsNothing) {
     windows.RemoveMedium('D');
     EXPECT_TRUE(RunEndsProcess("C:\\Vorkalindex"));
-    EXPECT_EQ(progress.calls.back(), std::string("Warning: ") + text::kMediumNotFound);
+    EXPECT_EQ(progress.calls.back(), std::string("Warning: ") + text::kMediumRemoved);
     EXPECT_FALSE(windows.Exists("C:\\Vorkalindex"));
     EXPECT_FALSE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
 }

@@ -7,8 +7,9 @@
 namespace vorkal {
 namespace {
 
-// Left-to-right embedding and its end, as the boxes receive them.
+// Left-to-right and right-to-left embeddings and their end, as the boxes receive them.
 const std::string E = "\u202A";
+const std::string R = "\u202B";
 const std::string P = "\u202C";
 
 const std::string kNamePattern = "نام «%s» در رسانه نصب پذيرفته نمي شود.";
@@ -51,8 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "The device is not ready\r\n",
                    "فهرست شاخه «" + E + "D:\\CAB" + P + "» خوانده نمي شود.\n" + E +
                        "The device is not ready." + P},
+        // A Persian Windows gives Persian reasons: read from the right, the full stop at their
+        // left end, a path inside them still its own run.
         NoticeCase{"PersianReason", kFolderPattern, "D:\\CAB", "دسترسي مجاز نيست.",
-                   "فهرست شاخه «" + E + "D:\\CAB" + P + "» خوانده نمي شود.\n" + E +
+                   "فهرست شاخه «" + E + "D:\\CAB" + P + "» خوانده نمي شود.\n" + R +
+                       "دسترسي مجاز نيست." + P},
+        NoticeCase{"PersianReasonWithoutAFullStopAndWithItsLineEnd", kFolderPattern, "D:\\CAB",
+                   "دستگاه آماده نيست\r\n",
+                   "فهرست شاخه «" + E + "D:\\CAB" + P + "» خوانده نمي شود.\n" + R +
+                       "دستگاه آماده نيست." + P},
+        NoticeCase{"PersianReasonHoldingDirectionControls", kFolderPattern, "D:\\CAB",
+                   "دسترسي \u202Aمجاز\u202C نيست.",
+                   "فهرست شاخه «" + E + "D:\\CAB" + P + "» خوانده نمي شود.\n" + R +
                        "دسترسي مجاز نيست." + P},
         NoticeCase{"ReasonOfAPatternWithoutPlace", "تصاوير برنامه نصب نمايش داده نمي شود.", "",
                    "GIF: bad signature.",

@@ -123,5 +123,78 @@ INSTANTIATE_TEST_SUITE_P(
                       DestinationCase{"D:\\dots.", "", text::kDestinationRefused},
                       DestinationCase{"1:\\a", "", text::kDestinationRefused}));
 
+// The box that lists the switches reads from right to left: each switch's name, and its
+// example, is one left-to-right run, so that no "/" lands on the wrong side of its word.
+const std::string E = "\u202A";
+const std::string P = "\u202C";
+
+struct SwitchLineCase {
+    size_t line; // after the title
+    std::string text;
+};
+
+class SwitchListTest : public ::testing::TestWithParam<SwitchLineCase> {};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    lines.push_back(text.substr(start));
+    return lines;
+}
+
+TEST_P(SwitchListTest, GivesEachSwitchAPersianLineWithItsNameFenced) {
+    const std::vector<std::string> lines = Lines(SwitchList());
+    ASSERT_EQ(lines.size(), 1 + std::size(kSwitches));
+    EXPECT_EQ(lines[0], text::kSwitchListTitle);
+    EXPECT_EQ(lines[1 + GetParam().line], GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SwitchListTest,
+    ::testing::Values(SwitchLineCase{0, E + "/quiet" + P + ": " + text::kSwitchQuiet},
+                      SwitchLineCase{1, E + "/passive" + P + ": " + text::kSwitchPassive},
+                      SwitchLineCase{2, E + "/dir=..." + P + ": شاخه مقصد نصب، مثلا " + E +
+                                            "/dir=D:\\Vorkalindex" + P},
+                      SwitchLineCase{3, E + "/log=..." + P +
+                                            ": گزارش نصب را در اين فايل مي نويسد، مثلا " + E +
+                                            "/log=C:\\setup.log" + P},
+                      SwitchLineCase{4, E + "/norestart" + P + ": " + text::kSwitchNoRestart},
+                      SwitchLineCase{5, E + "/?" + P + ": " + text::kSwitchHelp}));
+
+struct FaultBoxCase {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::string named; // how the box names the fault
+};
+
+class InvalidCommandLineBoxTest : public ::testing::TestWithParam<FaultBoxCase> {};
+
+TEST_P(InvalidCommandLineBoxTest, NamesTheFaultFencedAboveTheList) {
+    const Switches line = ParseSwitches(GetParam().arguments);
+    ASSERT_FALSE(line.valid);
+    EXPECT_EQ(InvalidCommandLineBox(line.fault),
+              std::string(text::kInvalidCommandLine) + GetParam().named + "\n\n" + SwitchList());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, InvalidCommandLineBoxTest,
+    ::testing::Values(FaultBoxCase{"UnknownSwitch", {"/silent"}, "«" + E + "/silent" + P + "»"},
+                      FaultBoxCase{"SecondValueEndingInABackslash",
+                                   {"/log=C:\\a.log", "/log=D:\\"},
+                                   "«" + E + "/log=D:\\" + P + "»"},
+                      FaultBoxCase{"ArgumentWithSpaces",
+                                   {"C:\\my folder\\x"},
+                                   "«" + E + "C:\\my folder\\x" + P + "»"},
+                      // An empty argument still shows where it stands.
+                      FaultBoxCase{"EmptyArgument", {""}, "«" + E + P + "»"},
+                      // Controls in the argument cannot turn the box's text round.
+                      FaultBoxCase{"ArgumentHoldingDirectionControls",
+                                   {"/\u202Eexe.x"},
+                                   "«" + E + "/exe.x" + P + "»"}),
+    [](const ::testing::TestParamInfo<FaultBoxCase>& info) { return info.param.name; });
+
 } // namespace
 } // namespace vorkal

@@ -128,6 +128,8 @@ class FakeWindows : public Platform {
     // carries it: identical bytes cannot carry two versions.
     void SetFileVersion(const std::string& path, uint64_t version);
     void SetProgramFolder(const std::string& folder) { programFolder_ = folder; }
+    // The account's folder for temporary files, as the system gives it ("" for none).
+    void SetTemporaryFolder(const std::string& folder) { temporaryFolder_ = folder; }
     // The list the release tool put into the program; "" for a plain build.
     void SetReleaseList(std::string list) { releaseList_ = std::move(list); }
     void SetElevation(Elevation elevation) { elevation_ = elevation; }
@@ -271,6 +273,7 @@ class FakeWindows : public Platform {
     void BroadcastFontChange() override { ++fontBroadcasts_; }
     std::vector<std::string> Arguments() override { return arguments_; }
     std::string ProgramFolder() override { return programFolder_; }
+    std::string TemporaryFolder() override { return temporaryFolder_; }
     std::string ReleaseList() override { return releaseList_; }
     Elevation ProcessElevation() override { return elevation_; }
     std::string AccountName() override { return accountName_; }
@@ -390,6 +393,8 @@ class FakeWindows : public Platform {
     int fontBroadcasts_ = 0;
 
     std::string programFolder_ = "C:\\";
+    // As GetTempPath gives it: with its trailing backslash.
+    std::string temporaryFolder_ = "C:\\Users\\Person\\AppData\\Local\\Temp\\";
     std::string releaseList_;
     unsigned waited_ = 0;
     Elevation elevation_ = Elevation::Unavailable;

@@ -95,6 +95,29 @@ TEST(ScreenNameTest, TheQuitConfirmationAsksItsQuestion) {
               "آيا مي‌خواهيد از برنامه نصب خارج شويد؟");
 }
 
+// What a reader hears after the question, as the picture shows it: what quitting costs while the
+// installation is unfinished, and nothing once it is whole.
+struct QuitCase {
+    bool installFinished;
+    std::string description;
+};
+
+class QuitDescriptionTest : public testing::TestWithParam<QuitCase> {};
+
+TEST_P(QuitDescriptionTest, NamesWhatQuittingCostsOnlyWhileTheInstallationIsUnfinished) {
+    EXPECT_EQ(QuitDescription(GetParam().installFinished), GetParam().description);
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, QuitDescriptionTest,
+                         testing::Values(QuitCase{false, "نصب وركاليندكس كامل نخواهد شد."},
+                                         QuitCase{true, ""}));
+
+TEST(ScreenNameTest, TheFinishedScreenNamesTheLanguageAsItsScreenshotDoes) {
+    const auto finished = [](HotSpotId id) { return id == HotSpotId::DestinationOkExit; };
+    EXPECT_NE(ScreenDescription(ScreenId::Destination, finished).find("عربي (عربستان سعودي)"),
+              std::string::npos);
+}
+
 TEST(ScreenNameTest, TheDestinationScreenIsNamedAfterItsStateByItsFinishButton) {
     EXPECT_EQ(ScreenName(ScreenId::Destination, NoneVisible), "مسير نصب برنامه");
     EXPECT_EQ(ScreenName(ScreenId::Destination,

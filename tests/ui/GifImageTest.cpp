@@ -84,7 +84,8 @@ TEST(GifImageTest, PutsTheRowsOfAnInterlacedImageInOrderAndKeepsItsTransparentIn
 // Each picture the program embeds decodes, at every scale it is drawn at, to the size of its
 // picture at 100% times that scale, and has a transparent index for the colour key.
 TEST(GifImageTest, EveryScreenPictureDecodesAtEachScale) {
-    for (const char* name : {"welcome", "destination", "chooser", "quit", "finished"}) {
+    for (const char* name :
+         {"welcome", "destination", "chooser", "quit", "quit-finished", "finished"}) {
         const std::string asset = std::string(VORKAL_SOURCE_DIR) + "/assets/" + name;
         GifImage design;
         ASSERT_TRUE(Decode(ReadFile(asset + ".gif"), design)) << asset;

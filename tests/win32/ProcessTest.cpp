@@ -90,6 +90,28 @@ TEST(Win32RelaunchElevated, StartsTheProgramAgainInTheGivenFolderWithItsArgument
               scratch / "program" + "\n/relaunched-for-rights\n/medium=E:\\my \"x\" dir\\\n");
 }
 
+// The system gives the temporary folder as the variable TMP names it, on Windows XP in short
+// names; the platform gives its long form, as the program's own folder has it.
+TEST(Win32TemporaryFolder, IsGivenInLongNames) {
+    ScratchFolder scratch;
+    const std::string folder = scratch / "Temporary Files Of Someone";
+    test::MakeFolder(folder);
+    wchar_t shortForm[MAX_PATH];
+    const DWORD length = GetShortPathNameW(ToUtf16(folder).c_str(), shortForm, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, static_cast<DWORD>(MAX_PATH));
+    if (ToUtf16(folder) == shortForm) {
+        GTEST_SKIP() << "the file system here keeps no short names";
+    }
+    wchar_t saved[MAX_PATH + 1];
+    const DWORD savedLength = GetEnvironmentVariableW(L"TMP", saved, MAX_PATH + 1);
+    ASSERT_LE(savedLength, static_cast<DWORD>(MAX_PATH));
+    ASSERT_TRUE(SetEnvironmentVariableW(L"TMP", shortForm));
+    const std::string temporary = Win32Platform().TemporaryFolder();
+    SetEnvironmentVariableW(L"TMP", savedLength != 0 ? saved : nullptr);
+    EXPECT_EQ(temporary, folder + "\\");
+}
+
 // Wine runs every process with a full administrator token.
 TEST(Win32ProcessElevation, FollowsTheSystemsVersionAndToken) {
     Win32Platform platform;

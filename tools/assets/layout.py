@@ -40,6 +40,8 @@ HOTSPOTS = {
                 "Cancel": _on_picture("chooser", "cancel")},
     "quit": {"Yes": _on_picture("quit", "Ok"), "No": _on_picture("quit", "Label1")},
 }
+# The quit confirmation over the finished screen is the same screen.
+HOTSPOTS["quit-finished"] = HOTSPOTS["quit"]
 
 # Areas where the program draws labels, bars and controls: kept plain in the pictures.
 CONTROL_AREAS = {
@@ -56,6 +58,7 @@ CONTROL_AREAS = {
                 "figures": _on_picture("chooser", "figures"),
                 "gauge": _on_picture("chooser", "Gauge1")},
     "quit": {},
+    "quit-finished": {},
 }
 
 

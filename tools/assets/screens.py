@@ -1,6 +1,6 @@
-"""The five screen pictures, each drawn at a scale (1 is 100%)."""
+"""The screen pictures, each drawn at a scale (1 is 100%)."""
 from . import style as st
-from .canvas import sub, wrap
+from .canvas import sub, text_width, wrap
 from .frame import (CONTENT, EMPTY, GREYED, PRIMARY, SECONDARY, WIDTH, button, dim,
                     draw_frame, new_picture)
 from .layout import HOTSPOTS, mirrored, vertical_union
@@ -18,6 +18,15 @@ def paragraph(pic, text, font, fill, right, top, width, leading):
         pic.text((right, y), line, font, fill, anchor="ra")
         y += leading
     return y
+
+
+def runs_from_right(pic, right, baseline, runs, fill):
+    """One right-to-left line drawn in pieces from its right end, each (text, font) in its own
+    font: the Arabic fonts have no brackets. A bracket is given as it looks: the opening one of
+    a Persian parenthesis stands on the right and looks like ")"."""
+    for text, font in runs:
+        pic.text((right, baseline), text, font, fill, anchor="rs")
+        right -= text_width(font, text)
 
 
 def welcome(scale):
@@ -144,8 +153,11 @@ def finished(scale):
     pic.text((RIGHT, 214), "برای نمایش درست متن‌های فارسی، تنظیمات منطقه‌ای ویندوز را"
              " تغییر دهید:", small, st.INK, anchor="rs")
     pic.text((RIGHT, 236), "۱. قالب‌ها را روی فارسی بگذارید.", small, st.INK, anchor="rs")
-    pic.text((RIGHT, 256), "۲. زبان برنامه‌های غیریونیکد را روی عربی، عربستان سعودی بگذارید.",
-             small, st.INK, anchor="rs")
+    # "۲. زبان برنامه‌های غیریونیکد را روی عربی (عربستان سعودی) بگذارید."
+    bracket = st.latin(12)
+    runs_from_right(pic, RIGHT, 256, [("۲. زبان برنامه‌های غیریونیکد را روی عربی ", small),
+                                      (")", bracket), ("عربستان سعودی", small), ("(", bracket),
+                                      (" بگذارید.", small)], st.INK)
 
     formats_window(pic, 250, 304, 426, 432)
     non_unicode_window(pic, 50, 304, 226, 432)
@@ -213,7 +225,8 @@ def chooser(scale):
     return pic, (st.CHOOSER_FIELD,)
 
 
-def quit_(scale):
+def quit_(scale, consequence=True):
+    """The quit confirmation; without the consequence line once the installation is whole."""
     pic, shape = modal_backdrop(("", ""), EMPTY, scale)
     m = pic.masks
     spots = HOTSPOTS["quit"]
@@ -227,8 +240,9 @@ def quit_(scale):
     pic.text((308, top + 28), "آیا می‌خواهید از برنامه نصب", st.sans_bold(13), st.NAVY,
              anchor="rs")
     pic.text((308, top + 48), "خارج شوید؟", st.sans_bold(13), st.NAVY, anchor="rs")
-    pic.text((308, top + 70), "نصب ورکالیندکس کامل نخواهد شد.", st.sans(11),
-             st.INK_SOFT, anchor="rs")
+    if consequence:
+        pic.text((308, top + 70), "نصب ورکالیندکس کامل نخواهد شد.", st.sans(11),
+                 st.INK_SOFT, anchor="rs")
     yes = vertical_union(spots["Yes"], spots["No"])
     no = vertical_union(spots["No"], spots["Yes"])
     button(pic, yes, "بله", PRIMARY)

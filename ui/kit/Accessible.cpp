@@ -176,7 +176,7 @@ class ScreenAccessible final : public IAccessible {
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* result) override {
         if (IsSelf(child)) {
-            return ReturnText(ScreenDescription(form_.Screen(), Visibility()), result);
+            return ReturnText(form_.Description(), result);
         }
         return Part(child) == nullptr ? E_INVALIDARG : ReturnText("", result);
     }

@@ -7,6 +7,7 @@
 #include "ui/kit/Application.h"
 #include "ui/kit/GdiScope.h"
 #include "ui/kit/OtherWindowsDisabled.h"
+#include "ui/logic/AccessibleNames.h"
 #include "ui/logic/DpiScale.h"
 #include "win32/SystemFunction.h"
 #include "win32/Utf16.h"
@@ -127,6 +128,10 @@ void SkinnedForm::Show() {
     RECT r;
     GetWindowRect(handle_, &r);
     ShowAt(CentredIn(WorkAreaUnderCursor(), r.right - r.left, r.bottom - r.top));
+}
+
+std::string SkinnedForm::Description() const {
+    return ScreenDescription(screen_, [this](HotSpotId id) { return HotSpotVisible(id); });
 }
 
 void SkinnedForm::ShowAt(const Point& position) {

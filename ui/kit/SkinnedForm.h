@@ -46,6 +46,8 @@ class SkinnedForm {
 
     // What screen readers learn of the screen.
     ScreenId Screen() const { return screen_; }
+    // The words its picture shows besides its buttons, said after its name.
+    virtual std::string Description() const;
     const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
     // Runs a visible hot-spot's handler, as a click on it does.
     void PressHotSpot(HotSpotId id);

@@ -98,7 +98,7 @@ constexpr const char* kFinishedText =
     "تبريك! وركاليندكس با موفقيت روي رايانه شما نصب شد. "
     "براي نمايش درست متن‌هاي فارسي، تنظيمات منطقه‌اي ويندوز را تغيير دهيد: "
     "۱. قالب‌ها را روي فارسي بگذاريد. "
-    "۲. زبان برنامه‌هاي غيريونيكد را روي عربي، عربستان سعودي بگذاريد.";
+    "۲. زبان برنامه‌هاي غيريونيكد را روي عربي (عربستان سعودي) بگذاريد.";
 constexpr const char* kChooserText = "شاخه‌اي را براي نصب برگزينيد";
 constexpr const char* kQuitText = "نصب وركاليندكس كامل نخواهد شد.";
 // clang-format on
@@ -116,7 +116,11 @@ std::string ScreenDescription(ScreenId screen, const std::function<bool(HotSpotI
     case ScreenId::Quit:
         break;
     }
-    return kQuitText;
+    return QuitDescription(false);
+}
+
+std::string QuitDescription(bool installFinished) {
+    return installFinished ? std::string() : kQuitText;
 }
 
 const char* ProgressName(ScreenId screen) {

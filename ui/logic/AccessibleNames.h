@@ -45,8 +45,14 @@ const char* HotSpotShortcut(HotSpotId id);
 // is named after its finished state once its Finish button is there.
 std::string ScreenName(ScreenId screen, const std::function<bool(HotSpotId)>& isVisible);
 
-// The words the screen's picture shows besides its buttons, read after the name.
+// The words the screen's picture shows besides its buttons, read after the name; the quit
+// confirmation's as long as the installation is unfinished.
 std::string ScreenDescription(ScreenId screen, const std::function<bool(HotSpotId)>& isVisible);
+
+// The quit confirmation's words besides its question, which its name asks: what quitting costs
+// while the installation is unfinished; nothing once it is whole, where the question stands
+// alone, as in its picture.
+std::string QuitDescription(bool installFinished);
 
 // What a progress bar of the screen measures.
 const char* ProgressName(ScreenId screen);
