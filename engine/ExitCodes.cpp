@@ -18,6 +18,8 @@ const NoticeEntry kNotices[] = {
     {text::kCannotProtectFolder, {"cannot-protect-folder", kExitFailed}},
     {text::kForeignDestination, {"foreign-destination", kExitFailed}},
     {text::kForeignFolderAbove, {"foreign-folder-above", kExitFailed}},
+    {text::kChangeableFolderAbove, {"changeable-folder-above", kExitFailed}},
+    {text::kDriveWithoutAccessLists, {"drive-without-access-lists", kExitFailed}},
     {text::kMediumNotFound, {"medium-not-found", kExitFailed}},
     {text::kMediumAltered, {"medium-altered", kExitFailed}},
     {text::kRightsNeeded, {"rights-refused", kExitRightsRefused}},

@@ -8,16 +8,6 @@ namespace vorkal {
 
 namespace {
 
-// The first temporary name that is none of the shipped paths: a medium may well hold a file
-// named like another's temporary name (a.txt.~vk beside a.txt), and that file is installed.
-std::string TemporaryNameFor(const std::string& target, const ShippedNames& shipped) {
-    std::string temporary = TemporaryNameOf(target);
-    while (shipped.Contains(temporary)) {
-        temporary += '~';
-    }
-    return temporary;
-}
-
 // Copies source to the temporary name. What a killed run left there is removed only when the
 // create finds it in the way, and the copy is tried once more: a run of many small files pays
 // no extra lookup per file for a leftover that is almost never there.
@@ -50,6 +40,16 @@ bool ShippedNames::Contains(const std::string& path) const {
 
 std::string TemporaryNameOf(const std::string& target) {
     return target + ".~vk";
+}
+
+// A medium may well hold a file named like another's temporary name (a.txt.~vk beside a.txt),
+// and that file is installed.
+std::string TemporaryNameFor(const std::string& target, const ShippedNames& shipped) {
+    std::string temporary = TemporaryNameOf(target);
+    while (shipped.Contains(temporary)) {
+        temporary += '~';
+    }
+    return temporary;
 }
 
 bool RemoveLeftover(Platform& platform, const std::string& temporary) {

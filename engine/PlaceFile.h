@@ -26,6 +26,9 @@ class ShippedNames {
 // target, so the next run finds and removes what a killed run left.
 std::string TemporaryNameOf(const std::string& target);
 
+// The first temporary name for the target that is none of the shipped paths.
+std::string TemporaryNameFor(const std::string& target, const ShippedNames& shipped);
+
 // Removes what a killed run left under a temporary name: the entry is opened without following
 // a link, and discarded through that handle only when it is a plain file. True when it went.
 bool RemoveLeftover(Platform& platform, const std::string& temporary);

@@ -88,12 +88,31 @@ class PlatformWorker {
     virtual void Wait() = 0;
 };
 
+// Access rights as Windows numbers them, for the rights others hold on a folder.
+enum : uint32_t {
+    kRightAddSubfolder = 0x4,  // create folders inside
+    kRightDeleteChild = 0x40,  // delete or rename anything inside, whatever its own list says
+    kRightDelete = 0x10000,    // delete or rename the entry itself
+    kRightWriteDac = 0x40000,  // rewrite its access list
+    kRightWriteOwner = 0x80000 // take it over
+};
+
 // Who may change an entry, as far as a folder of the product can trust it.
 enum class Trust {
     Trusted,       // owned by the administrators, SYSTEM, TrustedInstaller or the running account,
                    // and no other account may change it
     ForeignWriter, // owned by one of those, but another account may change it
     ForeignOwner,  // owned by another account, who may always change it
+};
+
+class PlatformFolder;
+
+// How PlatformFolder::OpenFolder opens a folder.
+enum class FolderOpen {
+    Existing,  // an existing entry, to look at and hold
+    ToProtect, // an existing entry, with the rights to give it the product's access list too
+    // A new folder born with the product's access list (see CreateProtectedDirectory).
+    CreateProtected,
 };
 
 // A folder held open: nobody can rename or remove it while this lives, and what is asked of it
@@ -110,6 +129,18 @@ class PlatformFolder {
     // system spreads it to everything below that inherits. 0, kErrorNotSupported where the
     // file system keeps no access lists, or the system's error code.
     virtual uint32_t Protect() = 0;
+    // The rights that accounts other than the administrators, SYSTEM, TrustedInstaller and the
+    // running account are granted on the folder itself, as one access mask; an owner outside
+    // them counts as holding every right, and so does a folder without any list. 0 and the
+    // mask, kErrorNotSupported where the file system keeps no access lists, or the system's
+    // error code.
+    virtual uint32_t QueryForeignRights(uint32_t& rights) = 0;
+    // Opens the entry of that name (one name, no backslash) in this folder, looked up in this
+    // folder and never through a link at the name, and holds it as HoldFolder does. On
+    // failure, null and the system's error code (kErrorAlreadyExists when CreateProtected finds
+    // anything with the name).
+    virtual std::unique_ptr<PlatformFolder> OpenFolder(const std::string& name, FolderOpen how,
+                                                       uint32_t& error) = 0;
 };
 
 enum class FileAccess {
@@ -207,6 +238,13 @@ class Platform {
     // (kErrorSharingViolation when another program holds it so that it cannot be held).
     virtual std::unique_ptr<PlatformFolder> HoldFolder(const std::string& path,
                                                        uint32_t& error) = 0;
+    // Opens the root folder of the drive ("C:\\") and holds it, to walk down from by handle.
+    // On failure, null and the system's error code.
+    virtual std::unique_ptr<PlatformFolder> HoldDriveRoot(const std::string& root,
+                                                          uint32_t& error) = 0;
+    // How many names lead to the file or folder itself (never what a link leads to); 0 and the
+    // count, or the system's error code.
+    virtual uint32_t LinkCount(const std::string& path, uint32_t& links) = 0;
     // The trust of the entry itself, never of what a link leads to: 0, kErrorNotSupported
     // where the file system keeps no owners, or the system's error code.
     virtual uint32_t QueryTrust(const std::string& path, Trust& trust) = 0;

@@ -2,6 +2,7 @@
 // names, and the uninstaller gets the INSTALL.CFG it reads.
 #include "engine/ProgramFiles.h"
 #include "engine/InstallState.h"
+#include "engine/Paths.h"
 #include "engine/TextFile.h"
 #include "engine/Texts.h"
 
@@ -33,10 +34,16 @@ void PrepareProgramFiles(TInstallState& state, Platform& platform) {
         state.SrcPath = folder + "uninstall.DAT";
         state.DestPath = folder + "Uninstall.EXE";
         Rename(platform, state.SrcPath, state.DestPath);
-        // The uninstaller works without it, so a file that cannot be written is no error.
+        // The uninstaller works without it, so a file that cannot be written is no error. Its
+        // temporary name is none of the medium's files, which are installed beside it.
+        ShippedNames shipped;
+        for (const std::string& file : state.SourceFiles) {
+            shipped.Add(JoinPath(state.InstallDir, file));
+        }
         WriteTextFile(platform, folder + "INSTALL.CFG",
                       {text::kProductTitle, "", state.FolderName, state.ProgramName,
-                       state.ProductTitle, text::kMakerPersian});
+                       state.ProductTitle, text::kMakerPersian},
+                      shipped);
     }
 }
 

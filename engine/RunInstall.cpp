@@ -128,8 +128,7 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
     progress.HideNavigation();
     // Held until the run ends, so that the folder filled is the folder checked.
     LogStep(state, "folders: start");
-    const std::unique_ptr<PlatformFolder> destination =
-        CreateTargetFolders(state, platform, progress);
+    const HeldFolders destination = CreateTargetFolders(state, platform, progress);
     LogStep(state, "folders: end");
 
     const ProgressScale scale(state.TotalBytes);

@@ -92,7 +92,7 @@ std::string TextFileReader::ReadLine() {
 }
 
 bool WriteTextFile(Platform& platform, const std::string& path,
-                   const std::vector<std::string>& lines) {
+                   const std::vector<std::string>& lines, const ShippedNames& shipped) {
     std::string bytes;
     for (const std::string& line : lines) {
         bytes += Utf8ToCp1256(line);
@@ -101,7 +101,7 @@ bool WriteTextFile(Platform& platform, const std::string& path,
     // Written whole under a temporary name first: a reader would take a cut-off file for the
     // whole one, and the old file stays until the new one replaces it in one move. A leftover of
     // a killed run goes through the handle that checked it; anything else in the way is kept.
-    const std::string temporary = TemporaryNameOf(path);
+    const std::string temporary = TemporaryNameFor(path, shipped);
     uint32_t error = 0;
     auto file = platform.OpenFile(temporary, FileAccess::CreateNew, error);
     if (!file && error == kErrorFileExists && RemoveLeftover(platform, temporary)) {

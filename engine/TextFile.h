@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/MediumList.h"
+#include "engine/PlaceFile.h"
 #include "engine/Platform.h"
 
 namespace vorkal {
@@ -37,9 +38,9 @@ class TextFileReader {
 std::string InOutErrorText(uint32_t error);
 
 // Writes the lines as code page 1256, each ended by CR LF, replacing any file of that name in
-// one move once the new one is whole. False when it cannot be written whole; the old file
-// then stays as it was.
+// one move once the new one is whole, written first under a temporary name that none of the
+// shipped paths has. False when it cannot be written whole; the old file then stays as it was.
 bool WriteTextFile(Platform& platform, const std::string& path,
-                   const std::vector<std::string>& lines);
+                   const std::vector<std::string>& lines, const ShippedNames& shipped);
 
 } // namespace vorkal

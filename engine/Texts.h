@@ -41,6 +41,16 @@ inline constexpr const char* kForeignFolderAbove =
     "شاخه «%s» متعلق به كاربر ديگري است و برنامه در زير آن نصب نمي شود.\n"
     "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد.";
 
+// Notices of the folders above the destination and of its drive.
+inline constexpr const char* kChangeableFolderAbove =
+    "كاربر ديگري مي تواند شاخه «%s» يا شاخه هاي درون آن را تغيير نام دهد يا حذف كند "
+    "و برنامه در زير آن نصب نمي شود.\n"
+    "برنامه نصب را دوباره اجرا كنيد و مسير ديگري انتخاب كنيد.";
+inline constexpr const char* kDriveWithoutAccessLists =
+    "درايو مقصد دسترسي كاربران را نگه نمي دارد و هر كاربري مي تواند برنامه نصب شده را تغيير دهد، "
+    "پس برنامه در آن نصب نمي شود.\n"
+    "برنامه نصب را دوباره اجرا كنيد و مسيري در يك درايو NTFS انتخاب كنيد.";
+
 // Notices of start-up.
 inline constexpr const char* kMediumNotFound =
     "رسانه نصب برنامه در كنار برنامه نصب پيدا نشد و نصب انجام نمي شود: "

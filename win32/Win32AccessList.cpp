@@ -4,6 +4,7 @@
 #include <vector>
 
 #include <aclapi.h>
+#include <winternl.h>
 
 #include "win32/QueryString.h"
 #include "win32/Utf16.h"
@@ -193,10 +194,61 @@ DWORD TrustOfHandle(HANDLE handle, Trust& trust) {
     return 0;
 }
 
+// The rights that accounts outside the trusted ones are granted on the entry behind an open
+// handle that holds the right to read its security. Entries that deny are not weighed: what
+// they take away is no reason to trust a grant.
+DWORD ForeignRightsOfHandle(HANDLE handle, uint32_t& rights) {
+    PSID owner = nullptr;
+    PACL dacl = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    const DWORD error = GetSecurityInfo(handle, SE_FILE_OBJECT,
+                                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                                        &owner, nullptr, &dacl, nullptr, &descriptor);
+    if (error != ERROR_SUCCESS)
+        return error;
+    const TrustedAccounts trusted;
+    if (owner == nullptr || !trusted.Contains(owner) || dacl == nullptr) {
+        rights = FILE_ALL_ACCESS; // an owner may give itself anything; no list lets all do all
+    } else {
+        GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                                   FILE_ALL_ACCESS};
+        rights = 0;
+        for (DWORD at = 0; at < dacl->AceCount; ++at) {
+            void* entry = nullptr;
+            if (!GetAce(dacl, at, &entry))
+                continue;
+            const auto* header = static_cast<const ACE_HEADER*>(entry);
+            if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
+                continue;
+            const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
+            if (trusted.Contains(const_cast<DWORD*>(&allowed->SidStart)))
+                continue;
+            DWORD mask = allowed->Mask;
+            MapGenericMask(&mask, &mapping);
+            rights |= mask;
+        }
+    }
+    LocalFree(descriptor);
+    return 0;
+}
+
 // Opens the entry itself, never what a link leads to, files and folders alike.
 HANDLE OpenEntry(const std::string& path, DWORD access, DWORD sharing) {
     return CreateFileW(FileSystemPath(path).c_str(), access, sharing, nullptr, OPEN_EXISTING,
                        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+}
+
+// Rights a held folder carries: to list it (a right sharing governs, so that the hold binds
+// others), to look up names in it and read its list and attributes.
+constexpr DWORD kHoldRights =
+    FILE_LIST_DIRECTORY | FILE_TRAVERSE | READ_CONTROL | FILE_READ_ATTRIBUTES | SYNCHRONIZE;
+
+// A name the file system would store as it is but Win32 paths cannot name: Win32 drops a last
+// dot or space, so the folder could not be reached again by its path.
+bool IsPlainName(const std::wstring& name) {
+    return !name.empty() && name != L"." && name != L".." &&
+           name.find_first_of(L"\\/:*?\"<>|") == std::wstring::npos && name.back() != L'.' &&
+           name.back() != L' ';
 }
 
 class Win32Folder : public PlatformFolder {
@@ -225,6 +277,60 @@ class Win32Folder : public PlatformFolder {
                                OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION |
                                    PROTECTED_DACL_SECURITY_INFORMATION,
                                list.owner(), nullptr, list.dacl(), nullptr);
+    }
+
+    uint32_t QueryForeignRights(uint32_t& rights) override {
+        return keepsLists_ ? ForeignRightsOfHandle(handle_.get(), rights) : ERROR_NOT_SUPPORTED;
+    }
+
+    // Looked up relative to this handle, so the name is found in the folder held, whatever
+    // became of the names above it; a link at the name is opened as itself.
+    std::unique_ptr<PlatformFolder> OpenFolder(const std::string& name, FolderOpen how,
+                                               uint32_t& error) override {
+        std::wstring wide = ToUtf16(name);
+        if (!IsPlainName(wide)) {
+            error = ERROR_INVALID_NAME;
+            return nullptr;
+        }
+        const ProductList list;
+        SECURITY_DESCRIPTOR descriptor;
+        const bool create = how == FolderOpen::CreateProtected;
+        if (create) {
+            if (list.error() != ERROR_SUCCESS) {
+                error = list.error();
+                return nullptr;
+            }
+            if (!InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION) ||
+                !SetSecurityDescriptorOwner(&descriptor, list.owner(), FALSE) ||
+                !SetSecurityDescriptorDacl(&descriptor, TRUE, list.dacl(), FALSE) ||
+                !SetSecurityDescriptorControl(&descriptor, SE_DACL_PROTECTED, SE_DACL_PROTECTED)) {
+                error = GetLastError();
+                return nullptr;
+            }
+        }
+        UNICODE_STRING objectName;
+        objectName.Buffer = &wide[0];
+        objectName.Length = static_cast<USHORT>(wide.size() * sizeof(wchar_t));
+        objectName.MaximumLength = objectName.Length;
+        OBJECT_ATTRIBUTES attributes;
+        InitializeObjectAttributes(&attributes, &objectName, OBJ_CASE_INSENSITIVE, handle_.get(),
+                                   create ? &descriptor : nullptr);
+        const DWORD access =
+            kHoldRights | (how == FolderOpen::Existing ? 0 : WRITE_DAC | WRITE_OWNER);
+        HANDLE child = nullptr;
+        IO_STATUS_BLOCK io = {};
+        const NTSTATUS status =
+            NtCreateFile(&child, access, &attributes, &io, nullptr, FILE_ATTRIBUTE_NORMAL,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, create ? FILE_CREATE : FILE_OPEN,
+                         FILE_DIRECTORY_FILE | FILE_SYNCHRONOUS_IO_NONALERT |
+                             FILE_OPEN_REPARSE_POINT | FILE_OPEN_FOR_BACKUP_INTENT,
+                         nullptr, 0);
+        if (!NT_SUCCESS(status)) {
+            error = RtlNtStatusToDosError(status);
+            return nullptr;
+        }
+        error = 0;
+        return std::make_unique<Win32Folder>(child, keepsLists_);
     }
 
   private:
@@ -282,6 +388,32 @@ uint32_t Win32Platform::QueryTrust(const std::string& path, Trust& trust) {
     if (entry.get() == INVALID_HANDLE_VALUE)
         return GetLastError();
     return TrustOfHandle(entry.get(), trust);
+}
+
+std::unique_ptr<PlatformFolder> Win32Platform::HoldDriveRoot(const std::string& root,
+                                                             uint32_t& error) {
+    bool keeps = false;
+    if ((error = KeepsAccessLists(root, keeps)) != 0)
+        return nullptr;
+    // A root cannot be renamed, so it is held sharing everything.
+    const HANDLE handle =
+        OpenEntry(root, kHoldRights, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = GetLastError();
+        return nullptr;
+    }
+    error = 0;
+    return std::make_unique<Win32Folder>(handle, keeps);
+}
+
+uint32_t Win32Platform::LinkCount(const std::string& path, uint32_t& links) {
+    const OwnedHandle entry(OpenEntry(path, FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (entry.get() == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(entry.get(), &info))
+        return GetLastError();
+    links = info.nNumberOfLinks;
+    return 0;
 }
 
 } // namespace vorkal

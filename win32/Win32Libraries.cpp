@@ -1,4 +1,6 @@
 // Libraries: loading, calling an entry point, and the system's own libraries.
+#include <string>
+
 #include "win32/QueryString.h"
 #include "win32/SystemFunction.h"
 #include "win32/Utf16.h"
@@ -13,6 +15,34 @@ HMODULE ModuleHandle(LibraryHandle library) {
     return reinterpret_cast<HMODULE>(library);
 }
 
+// The process's PATH set to one folder, and given back as it was when this goes out of scope.
+class PathDuringLoad {
+  public:
+    explicit PathDuringLoad(const std::wstring& folder) {
+        DWORD size = GetEnvironmentVariableW(L"PATH", nullptr, 0);
+        had_ = size != 0;
+        while (size != 0) {
+            old_.assign(size, L'\0');
+            const DWORD length = GetEnvironmentVariableW(L"PATH", &old_[0], size);
+            if (length < size) {
+                old_.resize(length);
+                break;
+            }
+            size = length;
+        }
+        ok_ = SetEnvironmentVariableW(L"PATH", folder.c_str()) != FALSE;
+    }
+    PathDuringLoad(const PathDuringLoad&) = delete;
+    PathDuringLoad& operator=(const PathDuringLoad&) = delete;
+    ~PathDuringLoad() { SetEnvironmentVariableW(L"PATH", had_ ? old_.c_str() : nullptr); }
+    bool ok() const { return ok_; }
+
+  private:
+    std::wstring old_;
+    bool had_ = false;
+    bool ok_ = false;
+};
+
 } // namespace
 
 HMODULE LoadSystemLibrary(const wchar_t* fileName) {
@@ -25,15 +55,27 @@ HMODULE LoadSystemLibrary(const wchar_t* fileName) {
 
 LibraryHandle Win32Platform::LoadLibrary(const std::string& path) {
     // The library's dependencies come from its own folder and the system folder only, never
-    // from the current folder (the medium) or the PATH. Systems that cannot be told so search
-    // the library's own folder first.
+    // from the current folder (the medium) or the PATH.
     using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
-    const bool searchFlags = SystemFunction<SetDefaultDllDirectoriesFunction>(
-                                 L"kernel32.dll", "SetDefaultDllDirectories") != nullptr;
-    const DWORD flags = searchFlags
-                            ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
-                            : LOAD_WITH_ALTERED_SEARCH_PATH;
-    return reinterpret_cast<LibraryHandle>(LoadLibraryExW(ToUtf16(path).c_str(), nullptr, flags));
+    const std::wstring library = ToUtf16(path);
+    if (SystemFunction<SetDefaultDllDirectoriesFunction>(L"kernel32.dll",
+                                                         "SetDefaultDllDirectories") != nullptr)
+        return reinterpret_cast<LibraryHandle>(
+            LoadLibraryExW(library.c_str(), nullptr,
+                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
+    // Systems that cannot be told so search the library's own folder, the system folders and
+    // the Windows folder (the current folder left the search at start-up), then every folder
+    // of PATH, which may hold folders that users can write. PATH is the system folder alone
+    // for as long as the load takes, so a missing dependency is never found elsewhere.
+    const std::wstring systemFolder =
+        QueryString([](wchar_t* buffer, DWORD size) { return GetSystemDirectoryW(buffer, size); });
+    if (systemFolder.empty())
+        return 0;
+    const PathDuringLoad narrowed(systemFolder);
+    if (!narrowed.ok())
+        return 0;
+    return reinterpret_cast<LibraryHandle>(
+        LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
 }
 
 bool Win32Platform::CallExport(LibraryHandle library, const std::string& name) {

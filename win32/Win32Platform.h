@@ -25,6 +25,9 @@ class Win32Platform : public Platform {
     bool CreateDirectory(const std::string& path) override;
     uint32_t CreateProtectedDirectory(const std::string& path) override;
     std::unique_ptr<PlatformFolder> HoldFolder(const std::string& path, uint32_t& error) override;
+    std::unique_ptr<PlatformFolder> HoldDriveRoot(const std::string& root,
+                                                  uint32_t& error) override;
+    uint32_t LinkCount(const std::string& path, uint32_t& links) override;
     uint32_t QueryTrust(const std::string& path, Trust& trust) override;
     uint32_t MoveFile(const std::string& from, const std::string& to, bool replace) override;
     bool FileVersion(const std::string& path, uint64_t& version) override;

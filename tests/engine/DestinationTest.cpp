@@ -134,13 +134,15 @@ TEST_F(DestinationTest, ADestinationAnotherProgramHoldsOpenIsNamedAndGetsNothing
     EXPECT_TRUE(windows.Tree("C:\\Vorkalindex").empty());
 }
 
-TEST_F(DestinationTest, AFileSystemWithoutAccessListsIsInstalledAsItIs) {
+// Anybody could change the installed programs there, so the drive is refused before anything is
+// made on it.
+TEST_F(DestinationTest, AFileSystemWithoutAccessListsIsRefused) {
     FakeDriveFormat noAccessLists;
     noAccessLists.accessLists = false;
     windows.AddDrive('E', FakeWindows::kGiB, FakeWindows::kGiB, noAccessLists);
-    EXPECT_FALSE(RunEndsProcess("E:\\Vorkalindex"));
-    EXPECT_EQ(windows.Tree("E:\\Vorkalindex"), (Entries{"a.txt", "docs\\", "docs\\readme.txt"}));
-    EXPECT_FALSE(windows.AccessList("E:\\Vorkalindex").has_value());
+    EXPECT_TRUE(RunEndsProcess("E:\\Vorkalindex"));
+    EXPECT_EQ(progress.calls.back(), std::string("Warning: ") + text::kDriveWithoutAccessLists);
+    EXPECT_FALSE(windows.Exists("E:\\Vorkalindex"));
 }
 
 TEST_F(DestinationTest, AMediumTakenOutBeforeTheRunInstallsNothing) {

@@ -534,6 +534,74 @@ TEST(FakeWindowsTest, AHeldFolderIsTheEntryItselfAndCannotBeMovedUntilReleased) 
     EXPECT_EQ(error, kErrorFileNotFound);
 }
 
+// Opened in the held folder, never through a link there, made with the product's list, and held
+// like HoldFolder; the list is rewritten only through a handle that asked for it.
+TEST(FakeWindowsTest, AFolderOpenedInAHeldOneIsTheEntryThereItself) {
+    FakeWindows windows;
+    windows.AddFolder("C:\\P\\plain");
+    windows.AddFile("C:\\P\\file.txt", "x");
+    windows.AddLink("C:\\P\\link", "C:\\P\\plain");
+    uint32_t error = 0;
+    auto root = windows.HoldDriveRoot("C:\\", error);
+    ASSERT_TRUE(root);
+    auto p = root->OpenFolder("p", FolderOpen::Existing, error);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->Protect(), kErrorAccessDenied);
+    auto link = p->OpenFolder("link", FolderOpen::Existing, error);
+    ASSERT_TRUE(link);
+    EXPECT_FALSE(link->IsPlainFolder());
+    EXPECT_FALSE(link->OpenFolder("x", FolderOpen::CreateProtected, error));
+    EXPECT_FALSE(windows.Exists("C:\\P\\plain\\x"));
+    EXPECT_FALSE(p->OpenFolder("file.txt", FolderOpen::Existing, error));
+    EXPECT_EQ(error, kErrorDirectory);
+    EXPECT_FALSE(p->OpenFolder("PLAIN", FolderOpen::CreateProtected, error));
+    EXPECT_EQ(error, kErrorAlreadyExists);
+    EXPECT_FALSE(p->OpenFolder("a.", FolderOpen::CreateProtected, error));
+    EXPECT_EQ(error, kErrorInvalidName);
+
+    auto made = p->OpenFolder("new", FolderOpen::CreateProtected, error);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(windows.AccessList("C:\\P\\new"),
+              (FakeAccessList{true, "Administrators", kProductEntries}));
+    EXPECT_EQ(windows.MoveFile("C:\\P\\new", "C:\\away", false), kErrorSharingViolation);
+    EXPECT_EQ(windows.MoveFile("C:\\P", "C:\\away", false), kErrorSharingViolation);
+}
+
+TEST(FakeWindowsTest, ForeignRightsAreWhatOthersAreGrantedOrAllForAForeignOwner) {
+    FakeWindows windows;
+    windows.AddFolder("C:\\A");
+    windows.Grant("C:\\A", "Users:delete-child");
+    windows.Grant("C:\\A", "Admin:full");
+    windows.AddFolder("C:\\A\\B");
+    windows.SetOwner("C:\\A\\B", "Mallory");
+    windows.AddFile("C:\\A\\f.txt", "x");
+    windows.SetLinkCount("C:\\A\\f.txt", 3);
+    uint32_t error = 0;
+    auto root = windows.HoldDriveRoot("C:\\", error);
+    ASSERT_TRUE(root);
+    auto a = root->OpenFolder("A", FolderOpen::Existing, error);
+    auto b = a->OpenFolder("B", FolderOpen::Existing, error);
+    uint32_t rights = 0;
+    ASSERT_EQ(a->QueryForeignRights(rights), 0u);
+    EXPECT_EQ(rights, kRightDeleteChild); // the running account is trusted
+    ASSERT_EQ(b->QueryForeignRights(rights), 0u);
+    EXPECT_EQ(rights & (kRightDelete | kRightWriteDac | kRightWriteOwner),
+              kRightDelete | kRightWriteDac | kRightWriteOwner);
+    uint32_t links = 0;
+    ASSERT_EQ(windows.LinkCount("C:\\A\\f.txt", links), 0u);
+    EXPECT_EQ(links, 3u);
+    auto file = windows.OpenFile("C:\\A\\f.txt", FileAccess::ExistingEntry, error);
+    ASSERT_TRUE(file);
+    EXPECT_FALSE(file->IsPlainFile());
+
+    FakeDriveFormat fat;
+    fat.accessLists = false;
+    windows.AddDrive('E', FakeWindows::kGiB, FakeWindows::kGiB, fat);
+    auto e = windows.HoldDriveRoot("E:\\", error);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->QueryForeignRights(rights), kErrorNotSupported);
+}
+
 TEST(FakeWindowsTest, ProtectionFailsWhereTheVolumeKeepsNoListsOrWhereTold) {
     FakeWindows windows;
     FakeDriveFormat fat;

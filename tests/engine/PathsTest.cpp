@@ -60,6 +60,31 @@ TEST(PathsTest, SameNameIgnoresCaseOnly) {
     EXPECT_FALSE(SameName("a.txt", "b.txt"));
 }
 
+// As the file system folds case: every letter with a single upper-case form, one for one; a
+// character beyond the 16-bit plane, and bytes that are no UTF-8, stand for themselves.
+TEST(PathsTest, NameKeysFoldEveryLetterAsTheFileSystemDoes) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    } cases[] = {
+        {"\xC3\xA9.txt.~vk", "\xC3\x89.TXT.~VK", true},  // é, É
+        {"\xCE\xB1\xCF\x82", "\xCE\x91\xCE\xA3", true},  // ας, ΑΣ
+        {"\xD0\xB4\xD1\x91", "\xD0\x94\xD0\x81", true},  // дё, ДЁ
+        {"\xC3\xBF", "\xC5\xB8", true},                  // ÿ, Ÿ
+        {"\xEF\xBD\x81", "\xEF\xBC\xA1", true},          // fullwidth a, A
+        {"\xC3\x9F", "SS", false},                       // ß has no single upper form
+        {"\xF0\x90\x90\xA8", "\xF0\x90\x90\x80", false}, // Deseret, beyond the plane
+        {"a\xFF.b", "A\xFF.B", true},
+        {"a\xFF.b", "A\xFE.B", false},
+        {"\xC3\xA9", "e", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NameKey(c.a) == NameKey(c.b), c.same) << c.a << " / " << c.b;
+        EXPECT_EQ(SameName(c.a, c.b), c.same) << c.a << " / " << c.b;
+    }
+}
+
 TEST(DirectorySearchTest, MaskKeepsOutOnlyTheBitsItLacks) {
     struct Case {
         uint32_t attributes;

@@ -7,9 +7,38 @@ namespace vorkal {
 
 namespace {
 
-// Rights that let an account change an entry, as the scene writes them after the colon.
+// The access mask of a right as the scene writes it after the colon.
+uint32_t MaskOf(const std::string& right) {
+    static const std::pair<const char*, uint32_t> kRights[] = {
+        {"full", 0x1F01FF},
+        {"modify", 0x1301BF},
+        {"write", 0x120116},
+        {"read", 0x120089},
+        {"read-execute", 0x1200A9},
+        {"create-folders", 0x4},
+        {"delete", kRightDelete},
+        {"delete-child", kRightDeleteChild},
+        {"write-dac", kRightWriteDac},
+        {"write-owner", kRightWriteOwner},
+    };
+    for (const auto& known : kRights) {
+        if (right == known.first) {
+            return known.second;
+        }
+    }
+    throw std::logic_error("fake: no such right " + right);
+}
+
+// Rights that let an account change an entry: its bytes, its entries, its attributes, its name,
+// its list or its owner.
 bool Changes(const std::string& right) {
-    return right == "full" || right == "modify" || right == "write";
+    return (MaskOf(right) & 0xD0156) != 0;
+}
+
+// The account an entry names and the right it grants.
+std::pair<std::string, std::string> Split(const std::string& entry) {
+    const size_t colon = entry.rfind(':');
+    return {entry.substr(0, colon), entry.substr(colon + 1)};
 }
 
 class FakeFolder : public PlatformFolder {
@@ -24,11 +53,25 @@ class FakeFolder : public PlatformFolder {
 
     bool IsPlainFolder() override { return node_->IsFolder() && !node_->IsLink(); }
     uint32_t QueryTrust(Trust& trust) override { return windows_.TrustOfNode(*node_, trust); }
-    uint32_t Protect() override { return windows_.ProtectNode(*node_); }
+    uint32_t Protect() override {
+        if (!protectable_) {
+            return kErrorAccessDenied; // opened without the rights to rewrite its list
+        }
+        return windows_.ProtectNode(*node_);
+    }
+    uint32_t QueryForeignRights(uint32_t& rights) override {
+        return windows_.ForeignRightsOf(*node_, rights);
+    }
+    std::unique_ptr<PlatformFolder> OpenFolder(const std::string& name, FolderOpen how,
+                                               uint32_t& error) override {
+        return windows_.OpenChildFolder(node_, name, how, error);
+    }
+    void SetProtectable(bool protectable) { protectable_ = protectable; }
 
   private:
     FakeWindows& windows_;
     std::shared_ptr<FakeWindows::Node> node_;
+    bool protectable_ = true;
 };
 
 } // namespace
@@ -219,6 +262,114 @@ uint32_t FakeWindows::QueryTrust(const std::string& path, Trust& trust) {
         return kErrorFileNotFound;
     }
     return TrustOfNode(*at.node, trust);
+}
+
+uint32_t FakeWindows::ForeignRightsOf(const Node& node, uint32_t& rights) const {
+    if (!VolumeOf(node.drive)->format.accessLists) {
+        return kErrorNotSupported;
+    }
+    // An owner may always rewrite the list and so give itself anything.
+    if (!TrustedAccount(node.owner)) {
+        rights = MaskOf("full");
+        return 0;
+    }
+    rights = 0;
+    for (const std::string& entry :
+         FakeEffectiveEntries(node).value_or(std::vector<std::string>{})) {
+        const auto [account, right] = Split(entry);
+        if (!TrustedAccount(account)) {
+            rights |= MaskOf(right);
+        }
+    }
+    return 0;
+}
+
+std::unique_ptr<PlatformFolder> FakeWindows::HoldDriveRoot(const std::string& root,
+                                                           uint32_t& error) {
+    RunHooks("HoldDriveRoot");
+    Resolved where;
+    if (!Resolve(root, where) || where.device || !where.parts.empty()) {
+        error = kErrorInvalidName;
+        return nullptr;
+    }
+    Located at = Locate(where);
+    if (at.error != 0) {
+        error = at.error;
+        return nullptr;
+    }
+    error = 0;
+    auto folder = std::make_unique<FakeFolder>(*this, at.node);
+    folder->SetProtectable(false);
+    return folder;
+}
+
+std::unique_ptr<PlatformFolder> FakeWindows::OpenChildFolder(const std::shared_ptr<Node>& folder,
+                                                             const std::string& name,
+                                                             FolderOpen how, uint32_t& error) {
+    RunHooks("OpenFolder");
+    if (name.empty() || name == "." || name == ".." || name.find('\\') != std::string::npos ||
+        name.back() == '.' || name.back() == ' ' ||
+        name.find_first_of("<>:\"/|?*") != std::string::npos) {
+        error = kErrorInvalidName;
+        return nullptr;
+    }
+    if (!VolumeOf(folder->drive)->ready) {
+        error = kErrorNotReady;
+        return nullptr;
+    }
+    // Looked up in the held entry itself: a link there leads nowhere.
+    if (!folder->IsFolder() || folder->IsLink()) {
+        error = kErrorDirectory;
+        return nullptr;
+    }
+    std::shared_ptr<Node> child = folder->Child(name);
+    if (how == FolderOpen::CreateProtected) {
+        if (child) {
+            error = kErrorAlreadyExists;
+            return nullptr;
+        }
+        child = NewChild(*folder, name, kAttrDirectory);
+        if (VolumeOf(child->drive)->format.accessLists) {
+            child->owner = "Administrators";
+            child->ownEntries = FakeProductEntries();
+            child->protectedList = true;
+            child->inherited.reset();
+        }
+    } else if (!child) {
+        error = kErrorFileNotFound;
+        return nullptr;
+    } else if (!child->IsFolder()) {
+        error = kErrorDirectory;
+        return nullptr;
+    } else if (child->heldOpen || child->handles > 0 || child->discarded) {
+        error = kErrorSharingViolation;
+        return nullptr;
+    }
+    error = 0;
+    auto held = std::make_unique<FakeFolder>(*this, child);
+    held->SetProtectable(how != FolderOpen::Existing);
+    return held;
+}
+
+uint32_t FakeWindows::LinkCount(const std::string& path, uint32_t& links) {
+    RunHooks("LinkCount");
+    Resolved where;
+    if (!Resolve(path, where) || where.device) {
+        return kErrorInvalidName;
+    }
+    Located at = Locate(where);
+    if (at.error != 0) {
+        return at.error;
+    }
+    if (!at.node) {
+        return kErrorFileNotFound;
+    }
+    links = at.node->links;
+    return 0;
+}
+
+void FakeWindows::SetLinkCount(const std::string& path, uint32_t links) {
+    Required(FindPath(path), path)->links = links;
 }
 
 } // namespace vorkal

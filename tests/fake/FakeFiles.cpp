@@ -87,7 +87,9 @@ class FakeFile : public PlatformFile {
         node_->discarded = true;
         return 0;
     }
-    bool IsPlainFile() override { return !node_->IsFolder() && !node_->IsLink(); }
+    bool IsPlainFile() override {
+        return !node_->IsFolder() && !node_->IsLink() && node_->links == 1;
+    }
 
   private:
     FakeWindows& windows_;

@@ -13,8 +13,9 @@
 
 namespace vorkal {
 
-// Windows folds case for comparison; the ASCII letters are all the tests need, and the bytes
-// of other UTF-8 characters pass through unchanged.
+// Windows folds case for comparison: here the ASCII letters and the letters of the Latin-1,
+// Latin Extended-A, Greek and Cyrillic alphabets; the bytes of other characters pass through
+// unchanged.
 std::string FakeLower(std::string text);
 bool FakeSameName(const std::string& a, const std::string& b);
 char FakeUpperDrive(char c);
@@ -42,6 +43,7 @@ struct FakeWindows::Node {
     bool synthetic = false;     // the content is the pattern, not stored
     bool patternBroken = false; // a synthetic file received bytes off the pattern
     bool exactName = true;
+    uint32_t links = 1; // the names that lead to it, the others out of the scene
     bool heldOpen = false;
     bool inUse = false;
     int64_t readLimit = -1;

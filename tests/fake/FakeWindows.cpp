@@ -7,11 +7,54 @@
 
 namespace vorkal {
 
-std::string FakeLower(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
+namespace {
+
+// The lower-case form of a letter of the Latin-1, Latin Extended-A, Greek or Cyrillic
+// alphabets, all of which UTF-8 writes in two bytes, as are their other cases.
+uint32_t LowerTwoByte(uint32_t code) {
+    if ((code >= 0xC0 && code <= 0xDE && code != 0xD7) ||
+        (code >= 0x391 && code <= 0x3AB && code != 0x3A2) || (code >= 0x410 && code <= 0x42F)) {
+        return code + 0x20;
+    }
+    if (code >= 0x400 && code <= 0x40F) {
+        return code + 0x50;
+    }
+    if (code == 0x178) {
+        return 0xFF;
+    }
+    const bool evenUpper = (code >= 0x100 && code <= 0x137) || (code >= 0x14A && code <= 0x177);
+    const bool oddUpper = (code >= 0x139 && code <= 0x148) || (code >= 0x179 && code <= 0x17E);
+    if ((evenUpper && code % 2 == 0) || (oddUpper && code % 2 == 1)) {
+        return code + 1;
+    }
+    return code;
+}
+
+// Folds the character at text[at] in place: an ASCII letter, or a two-byte letter above. The
+// number of bytes it takes.
+size_t LowerAt(char* text, size_t size, size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        if (lead >= 'A' && lead <= 'Z') {
+            text[at] = static_cast<char>(lead - 'A' + 'a');
         }
+        return 1;
+    }
+    const auto trail = at + 1 < size ? static_cast<unsigned char>(text[at + 1]) : 0;
+    if (lead < 0xC2 || lead > 0xDF || (trail & 0xC0) != 0x80) {
+        return 1;
+    }
+    const uint32_t lower = LowerTwoByte(((lead & 0x1Fu) << 6) | (trail & 0x3Fu));
+    text[at] = static_cast<char>(0xC0 | (lower >> 6));
+    text[at + 1] = static_cast<char>(0x80 | (lower & 0x3F));
+    return 2;
+}
+
+} // namespace
+
+std::string FakeLower(std::string text) {
+    for (size_t at = 0; at < text.size();) {
+        at += LowerAt(&text[0], text.size(), at);
     }
     return text;
 }
@@ -21,14 +64,14 @@ bool FakeSameName(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
         return false;
     }
-    const char* x = a.data();
-    const char* y = b.data();
-    for (size_t i = 0; i < a.size(); ++i) {
-        const char p = (x[i] >= 'A' && x[i] <= 'Z') ? static_cast<char>(x[i] - 'A' + 'a') : x[i];
-        const char q = (y[i] >= 'A' && y[i] <= 'Z') ? static_cast<char>(y[i] - 'A' + 'a') : y[i];
-        if (p != q) {
+    for (size_t i = 0; i < a.size();) {
+        char p[2] = {a[i], i + 1 < a.size() ? a[i + 1] : '\0'};
+        char q[2] = {b[i], i + 1 < b.size() ? b[i + 1] : '\0'};
+        const size_t taken = LowerAt(p, a.size() - i, 0);
+        if (LowerAt(q, b.size() - i, 0) != taken || p[0] != q[0] || (taken == 2 && p[1] != q[1])) {
             return false;
         }
+        i += taken;
     }
     return true;
 }

@@ -34,6 +34,7 @@ struct ProcessEnded {
 enum : uint32_t {
     kErrorNotSameDevice = 17, // a move from one volume to another
     kErrorDirNotEmpty = 145,  // a folder with entries cannot go
+    kErrorDirectory = 267,    // a folder was asked for and something else has the name
 };
 
 // How a drive is formatted.
@@ -124,6 +125,8 @@ class FakeWindows : public Platform {
     // The entry's real name has no exact UTF-8 form (an unpaired UTF-16 half): its listing
     // entry says so.
     void MarkNameInexact(const std::string& path);
+    // That many names lead to the file: it has hard links elsewhere, out of the scene.
+    void SetLinkCount(const std::string& path, uint32_t links);
     // The file gets a version resource. The version is part of the file's bytes, so a copy
     // carries it: identical bytes cannot carry two versions.
     void SetFileVersion(const std::string& path, uint64_t version);
@@ -146,7 +149,10 @@ class FakeWindows : public Platform {
     void SetSingleRunTaken(bool taken) { singleRunTaken_ = taken; }
     // Every entry has an owner: "Administrators" for what the scene or the program makes,
     // unless set here. An own entry such as "Users:modify" stays through every change above
-    // it. The rights full, modify and write change an entry; read and read-execute do not.
+    // it. The rights full, modify and write change an entry; read and read-execute do not;
+    // delete, delete-child, write-dac, write-owner and create-folders are the single rights of
+    // those names. An entry without any list (the scene never gave one) grants nobody else
+    // anything; the owner, if not trusted, may do everything.
     void SetOwner(const std::string& path, const std::string& owner);
     void Grant(const std::string& path, const std::string& entry);
     // The account the program runs as, trusted beside the administrators, SYSTEM and
@@ -173,7 +179,8 @@ class FakeWindows : public Platform {
     bool DeleteFile(const std::string& path);
     // Runs the action once, as another program would act, the next time the program calls the
     // Platform function of that name (CreateProtectedDirectory, HoldFolder, QueryTrust, OpenFile,
-    // Wait): the moment between a check and the action it guards.
+    // Wait, HoldDriveRoot, LinkCount, and OpenFolder of a held folder): the moment between a
+    // check and the action it guards.
     void BeforeCall(const std::string& call, std::function<void()> action);
     // What an ordinary user's program may do, with the rights the access lists give that
     // account (a member of Users, Authenticated Users and Everyone): rename an entry it may
@@ -248,6 +255,9 @@ class FakeWindows : public Platform {
     bool CreateDirectory(const std::string& path) override;
     uint32_t CreateProtectedDirectory(const std::string& path) override;
     std::unique_ptr<PlatformFolder> HoldFolder(const std::string& path, uint32_t& error) override;
+    std::unique_ptr<PlatformFolder> HoldDriveRoot(const std::string& root,
+                                                  uint32_t& error) override;
+    uint32_t LinkCount(const std::string& path, uint32_t& links) override;
     uint32_t QueryTrust(const std::string& path, Trust& trust) override;
     uint32_t MoveFile(const std::string& from, const std::string& to, bool replace) override;
     bool FileVersion(const std::string& path, uint64_t& version) override;
@@ -299,6 +309,10 @@ class FakeWindows : public Platform {
     bool SaveLink(const FakeShellLinkRecord& link);
     uint32_t TrustOfNode(const Node& node, Trust& trust) const;
     uint32_t ProtectNode(Node& node);
+    uint32_t ForeignRightsOf(const Node& node, uint32_t& rights) const;
+    std::unique_ptr<PlatformFolder> OpenChildFolder(const std::shared_ptr<Node>& folder,
+                                                    const std::string& name, FolderOpen how,
+                                                    uint32_t& error);
     void RemoveNode(Node& node); // a discarded entry whose last handle closed
 
     // ---- The folder chooser's drives and current folder ----

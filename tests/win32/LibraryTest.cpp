@@ -103,5 +103,29 @@ TEST_F(Win32Library, DependenciesAreNotTakenFromTheCurrentFolder) {
         platform_.FreeLibrary(library);
 }
 
+// ... nor along PATH, which may name folders that users can write, with or without the search
+// flags (on XP the PATH is narrowed to the system folder while the library loads); the PATH is
+// given back as it was.
+TEST_F(Win32Library, DependenciesAreNotTakenFromThePath) {
+    test::MakeFolder(scratch_ / "component");
+    test::MakeFolder(scratch_ / "onpath");
+    const std::string path = Place("vorkaldependent.dll", "component\\vorkaldependent.dll");
+    Place("dependency\\vorkaldependency.dll", "onpath\\vorkaldependency.dll");
+    wchar_t previous[32767];
+    const DWORD length = GetEnvironmentVariableW(L"PATH", previous, 32767);
+    ASSERT_GT(length, 0u);
+    ASSERT_LT(length, 32767u);
+    const std::wstring widened = ToUtf16(scratch_ / "onpath") + L";" + previous;
+    ASSERT_TRUE(SetEnvironmentVariableW(L"PATH", widened.c_str()));
+    const LibraryHandle library = platform_.LoadLibrary(path);
+    wchar_t after[32767];
+    GetEnvironmentVariableW(L"PATH", after, 32767);
+    SetEnvironmentVariableW(L"PATH", previous);
+    EXPECT_EQ(library, 0u) << "the dependency was taken from a folder of PATH";
+    EXPECT_EQ(std::wstring(after), widened);
+    if (library != 0)
+        platform_.FreeLibrary(library);
+}
+
 } // namespace
 } // namespace vorkal
