@@ -41,18 +41,18 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
         platform.OpenFile(source, FileAccess::ReadExclusive, error);
     if (!input) {
         throw InstallError(ErrorKind::CannotOpen, platform.FullPath(source),
-                           platform.SystemMessage(error));
+                           platform.SystemMessage(error), error);
     }
     const int64_t size = input->Size(error);
     if (size < 0) {
         throw InstallError(ErrorKind::CannotOpen, platform.FullPath(source),
-                           platform.SystemMessage(error));
+                           platform.SystemMessage(error), error);
     }
     std::unique_ptr<PlatformFile> output =
         platform.OpenFile(destination, FileAccess::CreateNew, error);
     if (!output) {
         throw InstallError(ErrorKind::CannotCreate, platform.FullPath(destination),
-                           platform.SystemMessage(error));
+                           platform.SystemMessage(error), error);
     }
     try {
         CopyBlocks(size, *input, *output, afterBlock);

@@ -13,7 +13,14 @@ void LoggedPlatform::EndProcess(unsigned code) {
 }
 
 void EndByUser() {
-    App.GetPlatform().EndProcess(Request.line.any ? kExitCancelled : kExitInstalled);
+    if (!Request.line.any) {
+        App.GetPlatform().EndProcess(kExitInstalled);
+    }
+    App.GetPlatform().EndProcess(Request.failed ? kExitFailed : kExitCancelled);
+}
+
+void EndFinished(unsigned outcome) {
+    App.GetPlatform().EndProcess(Request.line.any ? outcome : kExitInstalled);
 }
 
 void EndAfterNotice(const std::string& notice) {

@@ -12,6 +12,7 @@ namespace vorkal::ui {
 struct RunRequest {
     Switches line;
     SetupLog log;
+    bool failed = false; // an error stopped the installation
 };
 
 extern RunRequest Request;
@@ -22,8 +23,13 @@ class LoggedPlatform : public Win32Platform {
     [[noreturn]] void EndProcess(unsigned code) override;
 };
 
-// The person at the screen chose to quit: 1602 for a start with switches, 0 as ever without.
+// The person at the screen chose to quit: for a start with switches 1602, or 1603 when an
+// error had stopped the installation; 0 as ever without.
 void EndByUser();
+
+// The person left the finished screen: for a start with switches, the installation's outcome
+// (0, 3010 or 1603); 0 as ever without.
+void EndFinished(unsigned outcome);
 
 // A notice the screen has shown ends the run: with switches, with the notice's exit code
 // (and the notice in the log); without, the caller goes on as it always did.

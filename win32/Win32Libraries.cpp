@@ -23,7 +23,7 @@ HMODULE LoadSystemLibrary(const wchar_t* fileName) {
     return LoadLibraryW((folder + L"\\" + fileName).c_str());
 }
 
-LibraryHandle Win32Platform::LoadLibrary(const std::string& path) {
+LibraryHandle Win32Platform::LoadLibrary(const std::string& path, uint32_t& error) {
     // The library's dependencies come from its own folder and the system folder only, never
     // from the current folder (the medium) or the PATH. Systems that cannot be told so search
     // the library's own folder first.
@@ -33,17 +33,19 @@ LibraryHandle Win32Platform::LoadLibrary(const std::string& path) {
     const DWORD flags = searchFlags
                             ? LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32
                             : LOAD_WITH_ALTERED_SEARCH_PATH;
-    return reinterpret_cast<LibraryHandle>(LoadLibraryExW(ToUtf16(path).c_str(), nullptr, flags));
+    const HMODULE module = LoadLibraryExW(ToUtf16(path).c_str(), nullptr, flags);
+    error = module ? 0 : GetLastError();
+    return reinterpret_cast<LibraryHandle>(module);
 }
 
-bool Win32Platform::CallExport(LibraryHandle library, const std::string& name) {
+bool Win32Platform::CallExport(LibraryHandle library, const std::string& name, int32_t& result) {
     const FARPROC address = GetProcAddress(ModuleHandle(library), name.c_str());
     if (!address)
         return false;
     // Through the generic function pointer type, which converts to any other without warning.
     using EntryPoint = HRESULT(STDAPICALLTYPE*)();
     const auto entryPoint = reinterpret_cast<EntryPoint>(reinterpret_cast<void (*)()>(address));
-    entryPoint();
+    result = static_cast<int32_t>(entryPoint());
     return true;
 }
 

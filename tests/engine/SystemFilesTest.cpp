@@ -82,7 +82,9 @@ TEST_F(SystemFilesTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
               fake.Tree(kSystem32));
 }
 
-TEST_F(SystemFilesTest, FileInUseKeepsItsOldVersionSilently) {
+// A file in use keeps its old version until Windows restarts and puts the new one, waiting
+// beside it, in its place.
+TEST_F(SystemFilesTest, FileInUseIsReplacedAtRestart) {
     fake.AddFile(InSystem32("busy.dll"), "old version");
     fake.SetInUse(InSystem32("busy.dll"));
     fake.AddFile("D:\\SETUP\\System\\busy.dll", "new version");
@@ -91,7 +93,12 @@ TEST_F(SystemFilesTest, FileInUseKeepsItsOldVersionSilently) {
     EXPECT_NO_THROW(InstallSystemFiles(state, fake));
 
     EXPECT_EQ("old version", fake.FileContent(InSystem32("busy.dll")));
-    EXPECT_EQ((std::vector<std::string>{"busy.dll", "next.dll"}), fake.Tree(kSystem32));
+    EXPECT_EQ("new version", fake.FileContent(InSystem32("busy.dll.~vr")));
+    EXPECT_EQ((std::vector<std::string>{"busy.dll", "busy.dll.~vr", "next.dll"}),
+              fake.Tree(kSystem32));
+    EXPECT_EQ(fake.PendingRenames(), (std::vector<std::pair<std::string, std::string>>{
+                                         {InSystem32("busy.dll.~vr"), InSystem32("busy.dll")}}));
+    EXPECT_TRUE(state.RestartNeeded);
 }
 
 TEST_F(SystemFilesTest, ReadOnlyFileKeepsItsOldVersion) {
@@ -102,6 +109,8 @@ TEST_F(SystemFilesTest, ReadOnlyFileKeepsItsOldVersion) {
 
     EXPECT_EQ("old version", fake.FileContent(InSystem32("fixed.dll")));
     EXPECT_EQ(std::vector<std::string>{"fixed.dll"}, fake.Tree(kSystem32));
+    EXPECT_TRUE(fake.PendingRenames().empty());
+    EXPECT_FALSE(state.RestartNeeded);
 }
 
 // A copy that breaks off must neither cost the system the file it had nor leave a half file.
