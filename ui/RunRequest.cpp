@@ -16,11 +16,15 @@ void EndByUser() {
     if (!Request.line.any) {
         App.GetPlatform().EndProcess(kExitInstalled);
     }
+    if (Request.outcome) {
+        App.GetPlatform().EndProcess(*Request.outcome);
+    }
     App.GetPlatform().EndProcess(Request.failed ? kExitFailed : kExitCancelled);
 }
 
-void EndFinished(unsigned outcome) {
-    App.GetPlatform().EndProcess(Request.line.any ? outcome : kExitInstalled);
+void EndFinished() {
+    App.GetPlatform().EndProcess(Request.line.any ? Request.outcome.value_or(kExitInstalled)
+                                                  : kExitInstalled);
 }
 
 void EndAfterNotice(const std::string& notice) {

@@ -141,7 +141,7 @@ void TForm3::Label1Click() {
 }
 
 void TForm3::OkExitClick() {
-    EndFinished(OutcomeCode(InstallState));
+    EndFinished();
 }
 
 void TForm3::HotSpotClick(HotSpotId id) {
@@ -188,7 +188,7 @@ void TForm3::FormKeyPress(int key) {
         Form5.ShowModal(*this);
         break;
     case KeyCommand::EndProgram:
-        EndFinished(OutcomeCode(InstallState));
+        EndFinished();
         break;
     default:
         break;
@@ -277,6 +277,7 @@ void TForm3::DrawProgress(const ProgressFrame& frame) {
 }
 
 void TForm3::ShowFinished(uint8_t windowsMajor) {
+    Request.outcome = OutcomeCode(InstallState);
     windowsMajor_ = windowsMajor;
     ImageToz->SetPlace(Image1->Place());
     SetMode(DestinationMode::Finished);
