@@ -64,8 +64,8 @@ public_desktop=$(find "$(drive_c)/users" -maxdepth 3 -ipath '*/public/desktop' 2
 check "the desktop link is in the all-users desktop" test -f "$public_desktop/$link"
 check "the Start-menu link is in the all-users Start menu" \
     test -n "$(find "$(drive_c)/ProgramData" -ipath "*/start menu/programs/Tolvenmarkhesti/$link" 2>/dev/null)"
-check "no link in the installing account's own desktop" \
-    test -z "$(find "$(drive_c)/users" -path "*/$USER/*" -name "$link" 2>/dev/null)"
+check "no link in the installing account's own folders" \
+    test -z "$(find "$(drive_c)/users" -name "$link" -not -ipath '*/public/*' 2>/dev/null)"
 check "DisplayVersion is the setup program's own, 1.0.0.0" \
     test "$(uninstall_value DisplayVersion)" = 1.0.0.0
 install_date=$(uninstall_value InstallDate)
