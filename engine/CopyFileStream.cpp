@@ -103,12 +103,12 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
     std::unique_ptr<PlatformFile> input = OpenMediumFile(platform, source, error);
     if (!input) {
         throw InstallError(ErrorKind::CannotOpen, platform.FullPath(source),
-                           platform.SystemMessage(error));
+                           platform.SystemMessage(error), error);
     }
     const int64_t size = input->Size(error);
     if (size < 0) {
         throw InstallError(ErrorKind::CannotOpen, platform.FullPath(source),
-                           platform.SystemMessage(error));
+                           platform.SystemMessage(error), error);
     }
     SourceCheck check(expected);
     // A size the list does not give is known before anything is written.
@@ -119,7 +119,7 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
         platform.OpenFile(destination, FileAccess::CreateNew, error);
     if (!output) {
         throw InstallError(ErrorKind::CannotCreate, platform.FullPath(destination),
-                           platform.SystemMessage(error));
+                           platform.SystemMessage(error), error);
     }
     const std::unique_ptr<PlatformWorker> worker =
         check.Checks() && size >= kHashBesideFrom ? platform.CreateWorker() : nullptr;

@@ -47,7 +47,7 @@ std::vector<FindEntry> SearchDirectory(Platform& platform, const std::string& fo
     }
     if (error != 0) {
         throw InstallError(ErrorKind::CannotList, platform.FullPath(folder),
-                           platform.SystemMessage(error));
+                           platform.SystemMessage(error), error);
     }
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [mask](const FindEntry& entry) {

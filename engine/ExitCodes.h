@@ -9,11 +9,14 @@ namespace vorkal {
 enum ExitCode : unsigned {
     kExitInstalled = 0,         // installed, or already installed and nothing done
     kExitNoSpace = 112,         // not enough space on the destination drive
-    kExitRightsRefused = 740,   // administrator rights were needed and refused
-    kExitCancelled = 1602,      // the person at the screen cancelled
+    kExitRightsRefused = 740,   // administrator rights were needed and could not be had
+    kExitCancelled = 1602,      // the person at the screen cancelled, or refused the rights
     kExitFailed = 1603,         // the installation failed; the log says why
     kExitAlreadyRunning = 1618, // another installation of the product is running
+    kExitLogFailed = 1622,      // the log file cannot be opened
+    kExitOtherVersion = 1638,   // another version of the product is installed
     kExitInvalidCommandLine = 1639,
+    kExitRestartNeeded = 3010, // installed; a library in use is replaced when Windows restarts
 };
 
 // Every exit code with the name the package manager's manifest gives its meaning.
@@ -27,7 +30,10 @@ inline constexpr ExitCodeMeaning kExitCodeMeanings[] = {
     {kExitCancelled, "cancelledByUser"},
     {kExitFailed, "contactSupport"},
     {kExitAlreadyRunning, "installInProgress"},
+    {kExitLogFailed, "contactSupport"},
+    {kExitOtherVersion, "alreadyInstalled"},
     {kExitInvalidCommandLine, "invalidParameter"},
+    {kExitRestartNeeded, "rebootRequiredToFinish"},
 };
 
 // A notice that ends a run: its short English key for the log and its exit code.

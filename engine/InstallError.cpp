@@ -66,8 +66,16 @@ const char* ErrorPattern(ErrorKind kind) {
     return nullptr;
 }
 
-InstallError::InstallError(ErrorKind kind, std::string subject, std::string reason)
+InstallError::InstallError(ErrorKind kind, std::string subject, std::string reason, uint32_t code)
     : std::runtime_error(Text(kind, subject, reason)), kind_(kind), subject_(std::move(subject)),
-      reason_(std::move(reason)) {}
+      reason_(std::move(reason)), code_(code) {}
+
+std::string ErrorNumberDetail(const std::exception& error) {
+    const auto* install = dynamic_cast<const InstallError*>(&error);
+    if (install == nullptr || install->Code() == 0) {
+        return std::string();
+    }
+    return " (Windows error " + std::to_string(install->Code()) + ")";
+}
 
 } // namespace vorkal

@@ -32,23 +32,30 @@ const char* ErrorPattern(ErrorKind kind);
 
 class InstallError : public std::runtime_error {
   public:
+    // code is the Windows error behind the reason, where there is one; 0 otherwise.
     explicit InstallError(ErrorKind kind, std::string subject = std::string(),
-                          std::string reason = std::string());
+                          std::string reason = std::string(), uint32_t code = 0);
 
     ErrorKind Kind() const { return kind_; }
     const std::string& Subject() const { return subject_; }
     const std::string& Reason() const { return reason_; }
+    uint32_t Code() const { return code_; }
 
     // The same failure concerning another file, for a copy made under a temporary name that
     // the user should see named by its target.
     InstallError ForSubject(const std::string& subject) const {
-        return InstallError(kind_, subject, reason_);
+        return InstallError(kind_, subject, reason_, code_);
     }
 
   private:
     ErrorKind kind_;
     std::string subject_;
     std::string reason_;
+    uint32_t code_;
 };
+
+// What a log adds to an error's text: " (Windows error N)" for an InstallError that carries
+// the system's code, nothing otherwise.
+std::string ErrorNumberDetail(const std::exception& error);
 
 } // namespace vorkal

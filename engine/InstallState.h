@@ -57,6 +57,14 @@ struct TInstallState {
     bool Running = false; // a run is in progress; a second call is ignored
 
     SetupLog* Log = nullptr; // where the run's steps are written, when a log was asked for
+
+    // How the run ends, beyond an error that stops it.
+    bool MachineWideShortcuts = false; // the links go to every user's desktop and Start menu
+    bool RestartNeeded = false;        // a library in use is replaced when Windows restarts
+    std::vector<std::string> ReplacedAtRestart; // those libraries, as the program names them
+    // What failed without stopping the run, each as the person at the screen is told it; while
+    // any is here the uninstall entry is not written, so the next run completes the rest.
+    std::vector<std::string> Failures;
 };
 
 // Sets the product constants and StartDir, as the destination screen does when it is created.
@@ -74,6 +82,9 @@ class InstallProgress {
     virtual void ShowProgress(int32_t maximum) = 0;
     virtual void UpdateProgress(int32_t position, const std::string& caption) = 0;
     virtual void ShowFinished(uint8_t windowsMajor) = 0;
+    // Before ShowFinished, when the installation is not whole or needs Windows restarted: the
+    // text that says so. A run without a person has it in its log and exit code instead.
+    virtual void ShowOutcome(const std::string& text) { static_cast<void>(text); }
 };
 
 } // namespace vorkal

@@ -84,7 +84,7 @@ bool PlaceFile(Platform& platform, const std::string& source, const std::string&
         return false;
     }
     throw InstallError(ErrorKind::CannotCreate, platform.FullPath(target),
-                       platform.SystemMessage(renamed));
+                       platform.SystemMessage(renamed), renamed);
 }
 
 } // namespace vorkal

@@ -170,7 +170,8 @@ class ShellLink {
     virtual ~ShellLink() = default;
     virtual void SetPath(const std::string& target) = 0;
     virtual void SetWorkingDirectory(const std::string& folder) = 0;
-    virtual bool Save(const std::string& linkFile) = 0;
+    // 0 or the result code of the failed save.
+    virtual uint32_t Save(const std::string& linkFile) = 0;
 };
 
 enum class ShellFolder { Desktop, StartMenu, CommonDesktop, CommonStartMenu };
@@ -192,6 +193,14 @@ struct DriveEntry {
     char letter = 0;    // upper case
     bool fixed = false; // a fixed disk, not a removable, network or optical drive
     std::string label;  // the volume's label, read for fixed drives only; "" when it has none
+};
+
+// What a support log says of the process.
+struct ProcessFacts {
+    std::string computerName;
+    uint32_t processId = 0;
+    int bits = 32;      // the program's own: 32 or 64
+    bool wow64 = false; // a 32-bit program on 64-bit Windows
 };
 
 // The rights the process runs with.
@@ -276,9 +285,11 @@ class Platform {
     virtual void RegCloseKey(RegHandle key) = 0;
 
     // Libraries.
-    virtual LibraryHandle LoadLibrary(const std::string& path) = 0; // 0 on failure
-    // Calls the named export without arguments; false when the library has no such export.
-    virtual bool CallExport(LibraryHandle library, const std::string& name) = 0;
+    // 0 and the system's error code on failure.
+    virtual LibraryHandle LoadLibrary(const std::string& path, uint32_t& error) = 0;
+    // Calls the named export without arguments, giving its result code (an HRESULT); false when
+    // the library has no such export.
+    virtual bool CallExport(LibraryHandle library, const std::string& name, int32_t& result) = 0;
     virtual void FreeLibrary(LibraryHandle library) = 0;
 
     // Shell. CreateShellLink throws InstallError when the object cannot be made.
@@ -335,6 +346,15 @@ class Platform {
 
     // Ends the process at once with the given exit code.
     [[noreturn]] virtual void EndProcess(unsigned code) = 0;
+
+    // What a deployment needs to see and to finish: facts of the process for its log, the
+    // program's own version, where a log goes unasked, and a file put in place at restart.
+    virtual ProcessFacts DescribeProcess() = 0;
+    // The version resource of the running program's own file; false when it has none.
+    virtual bool ProgramVersion(uint64_t& version) = 0;
+    // Has Windows move from to to when it next starts, replacing what is there then (for a
+    // file in use now). 0 or the system's error code.
+    virtual uint32_t MoveFileAtRestart(const std::string& from, const std::string& to) = 0;
 
     // The folder chooser's drives and current folder, with the system's error codes.
     // Makes path the current folder: 0 or the system's error code.

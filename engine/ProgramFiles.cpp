@@ -3,6 +3,7 @@
 #include "engine/ProgramFiles.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
+#include "engine/RunOutcome.h"
 #include "engine/TextFile.h"
 #include "engine/Texts.h"
 
@@ -12,9 +13,17 @@ namespace {
 
 // An existing target is replaced in the same move, so there is never a moment without the
 // program, nor a free name another program could take; a failure leaves the .dat file where it
-// is.
-void Rename(Platform& platform, const std::string& from, const std::string& to) {
-    platform.MoveFile(from, to, true);
+// is, and is said: without its executable name the product does not start.
+void Rename(TInstallState& state, Platform& platform, const std::string& from,
+            const std::string& to) {
+    const uint32_t error = platform.MoveFile(from, to, true);
+    if (error == 0) {
+        LogRunEvent(state, "renamed " + from + " to " + to);
+        return;
+    }
+    NoteFailure(state,
+                "cannot rename " + from + " to " + to + ", " + WindowsErrorText(platform, error),
+                text::kRenameFailed, to, platform.SystemMessage(error));
 }
 
 } // namespace
@@ -27,13 +36,13 @@ void PrepareProgramFiles(TInstallState& state, Platform& platform) {
         // other tools do; the file system does not tell them apart.
         state.SrcPath = folder + state.ProgramName + ".DAT";
         state.DestPath = folder + state.ProgramName + ".EXE";
-        Rename(platform, state.SrcPath, state.DestPath);
+        Rename(state, platform, state.SrcPath, state.DestPath);
     }
 
     if (platform.FileExists(folder + "uninstall.dat")) {
         state.SrcPath = folder + "uninstall.DAT";
         state.DestPath = folder + "Uninstall.EXE";
-        Rename(platform, state.SrcPath, state.DestPath);
+        Rename(state, platform, state.SrcPath, state.DestPath);
         // The uninstaller works without it, so a file that cannot be written is no error. Its
         // temporary name is none of the medium's files, which are installed beside it.
         ShippedNames shipped;

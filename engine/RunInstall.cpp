@@ -11,12 +11,14 @@
 #include "engine/Progress.h"
 #include "engine/ReleaseCheck.h"
 #include "engine/RunInstall.h"
+#include "engine/RunOutcome.h"
 #include "engine/SetupLog.h"
 #include "engine/Shortcuts.h"
 #include "engine/SourceScan.h"
 #include "engine/SystemFiles.h"
 #include "engine/TargetFolders.h"
 #include "engine/Texts.h"
+#include "engine/UninstallEntry.h"
 
 namespace vorkal {
 
@@ -93,6 +95,25 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
     }
 }
 
+// The uninstall entry goes last, and only over a whole installation: a run that failed before
+// it is never taken for one, and the next run completes what is missing. The person is told
+// what failed, or that Windows must restart, before the finished screen.
+void FinishRun(TInstallState& state, Platform& platform, InstallProgress& progress) {
+    if (state.Failures.empty()) {
+        LoggedStep(state, "uninstall entry", [&] { WriteUninstallEntry(state, platform); });
+    } else {
+        LogStep(state, "uninstall entry not written: " + std::to_string(state.Failures.size()) +
+                           " steps failed; the next run completes them");
+    }
+    LogStep(state, state.RestartNeeded ? "restart needed: yes, to put libraries in use in place"
+                                       : "restart needed: no");
+    const std::string outcome = OutcomeText(state);
+    if (!outcome.empty()) {
+        progress.ShowOutcome(outcome);
+    }
+    progress.ShowFinished(state.WindowsMajor);
+}
+
 } // namespace
 
 void RunInstall(TInstallState& state, Platform& platform, std::string destinationText,
@@ -101,6 +122,9 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
         return;
     }
     RunningFlag running(state.Running);
+    state.Failures.clear();
+    state.RestartNeeded = false;
+    state.ReplacedAtRestart.clear();
 
     state.WinDirBuf = platform.WindowsDirectory();
     state.WindowsMajor = static_cast<uint8_t>(platform.Version() & 0xFF);
@@ -147,8 +171,8 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
         RegisterFonts(state, platform);
     });
     LoggedStep(state, "program files", [&] { PrepareProgramFiles(state, platform); });
-    LoggedStep(state, "shortcuts and uninstall entry", [&] { CreateShortcuts(state, platform); });
-    progress.ShowFinished(state.WindowsMajor);
+    LoggedStep(state, "shortcuts", [&] { CreateShortcuts(state, platform); });
+    FinishRun(state, platform, progress);
 }
 
 } // namespace vorkal

@@ -63,6 +63,10 @@ void LogStart(SetupLog& log, Platform& platform, const std::vector<std::string>&
     log.Write("Windows " + std::to_string(version & 0xFF) + "." +
               std::to_string((version >> 8) & 0xFF) + " build " +
               std::to_string((version >> 16) & 0x7FFF));
+    const ProcessFacts process = platform.DescribeProcess();
+    log.Write("computer " + process.computerName + ", process " +
+              std::to_string(process.processId) + ", " + std::to_string(process.bits) +
+              "-bit program" + (process.wow64 ? " on 64-bit Windows (WOW64)" : ""));
     log.Write("account " + platform.AccountName() +
               (platform.RunsAsSystemAccount() ? " (the system account)" : "") + ", " +
               ElevationText(platform.ProcessElevation()));

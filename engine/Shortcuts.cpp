@@ -1,11 +1,8 @@
-// Shortcuts to the installed program on the user's desktop and in a Start-menu group, and the
-// product's machine-wide uninstall entry.
-#include <exception>
-#include <limits>
-
+// Shortcuts to the installed program on a desktop and in a Start-menu group.
+#include "engine/Shortcuts.h"
 #include "engine/InstallState.h"
 #include "engine/Registry.h"
-#include "engine/Shortcuts.h"
+#include "engine/RunOutcome.h"
 #include "engine/Texts.h"
 
 namespace vorkal {
@@ -35,39 +32,16 @@ std::string UserShellFolder(Platform& platform, const char* valueName, ShellFold
     return path;
 }
 
-uint32_t Kilobytes(int64_t bytes) {
-    if (bytes <= 0) {
-        return 0;
+// Saves the link, and says in the log and to the person how it went.
+void SaveLink(TInstallState& state, Platform& platform, ShellLink& link, const std::string& file) {
+    const uint32_t result = link.Save(file);
+    if (result == 0) {
+        LogRunEvent(state, "shortcut written: " + file);
+        return;
     }
-    const int64_t kib = bytes / 1024 + (bytes % 1024 != 0 ? 1 : 0);
-    return kib > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
-                                                      : static_cast<uint32_t>(kib);
-}
-
-// "major.minor.build.revision" of a version resource's file version.
-std::string VersionText(uint64_t version) {
-    return std::to_string(version >> 48) + "." + std::to_string((version >> 32) & 0xFFFF) + "." +
-           std::to_string((version >> 16) & 0xFFFF) + "." + std::to_string(version & 0xFFFF);
-}
-
-void WriteUninstallEntry(const TInstallState& state, Platform& platform) {
-    const std::string folder = state.InstallDir + "\\";
-    RegistryKey key(platform, RootKey::LocalMachine);
-    key.Create(text::kUninstallKey + state.ProgramName);
-    key.WriteString("UninstallString", folder + "Uninstall.exe");
-    key.WriteString("MainProgram", folder + state.ProgramName + ".exe");
-    key.WriteString("DisplayName", state.ProgramName);
-    key.WriteString("Publisher", text::kPublisher);
-    key.WriteString("Author", text::kAuthor);
-    // What Windows shows in its list of installed programs.
-    key.WriteString("DisplayIcon", folder + state.ProgramName + ".EXE");
-    key.WriteString("InstallLocation", state.InstallDir);
-    key.WriteDword("EstimatedSize", Kilobytes(state.TotalBytes));
-    // The installed version, by which package managers and inventories recognise it.
-    uint64_t version = 0;
-    if (platform.FileVersion(folder + state.ProgramName + ".EXE", version)) {
-        key.WriteString("DisplayVersion", VersionText(version));
-    }
+    NoteFailure(state,
+                "cannot write the shortcut " + file + ", " + ResultCodeText(platform, result),
+                text::kShortcutFailed, file, platform.SystemMessage(result));
 }
 
 } // namespace
@@ -78,44 +52,40 @@ void CreateShortcuts(TInstallState& state, Platform& platform) {
     link->SetWorkingDirectory(state.InstallDir);
     const std::string linkName = state.ProductTitle + ".lnk";
 
-    // The uninstall entry is written even when a shell folder cannot be read; that error is
-    // raised after it.
-    std::exception_ptr failure;
-    try {
-        // The system's own account, under which management suites install, has no desktop a
-        // person sees: the links go to every user's desktop and Start menu.
-        const bool systemAccount = platform.RunsAsSystemAccount();
-        if (!systemAccount) {
-            RegistryKey explorer(platform, RootKey::CurrentUser);
-            explorer.Create(text::kExplorerKey);
-            explorer.Close();
-        }
-
-        // A folder nobody can name gets no link, rather than one at the root of some drive.
-        const std::string desktop =
-            systemAccount ? platform.ShellFolderPath(ShellFolder::CommonDesktop)
-                          : UserShellFolder(platform, "Desktop", ShellFolder::Desktop);
-        if (!desktop.empty()) {
-            link->Save(desktop + "\\" + linkName);
-        }
-
-        const std::string startMenu =
-            systemAccount ? platform.ShellFolderPath(ShellFolder::CommonStartMenu)
-                          : UserShellFolder(platform, "Start Menu", ShellFolder::StartMenu);
-        if (!startMenu.empty()) {
-            const std::string group = startMenu + "\\programs\\" + state.GroupName;
-            platform.CreateDirectory(group);
-            if (platform.DirectoryExists(group)) {
-                link->Save(group + "\\" + linkName);
-            }
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    // An unattended run installs for the machine, like its uninstall entry: whoever runs it (a
+    // management suite's service account, an administrator's script) is not the person who
+    // uses the product. So does the system's own account, which has no desktop a person sees.
+    const bool machineWide = state.MachineWideShortcuts || platform.RunsAsSystemAccount();
+    if (!machineWide) {
+        RegistryKey explorer(platform, RootKey::CurrentUser);
+        explorer.Create(text::kExplorerKey);
+        explorer.Close();
     }
 
-    WriteUninstallEntry(state, platform);
-    if (failure) {
-        std::rethrow_exception(failure);
+    // A folder nobody can name gets no link, rather than one at the root of some drive.
+    const std::string desktop = machineWide
+                                    ? platform.ShellFolderPath(ShellFolder::CommonDesktop)
+                                    : UserShellFolder(platform, "Desktop", ShellFolder::Desktop);
+    if (desktop.empty()) {
+        LogRunEvent(state, "no desktop folder: no shortcut there");
+    } else {
+        SaveLink(state, platform, *link, desktop + "\\" + linkName);
+    }
+
+    const std::string startMenu =
+        machineWide ? platform.ShellFolderPath(ShellFolder::CommonStartMenu)
+                    : UserShellFolder(platform, "Start Menu", ShellFolder::StartMenu);
+    if (startMenu.empty()) {
+        LogRunEvent(state, "no Start menu folder: no shortcut there");
+        return;
+    }
+    const std::string group = startMenu + "\\programs\\" + state.GroupName;
+    platform.CreateDirectory(group);
+    if (platform.DirectoryExists(group)) {
+        SaveLink(state, platform, *link, group + "\\" + linkName);
+    } else {
+        NoteFailure(state, "cannot create the Start menu group " + group, text::kShortcutFailed,
+                    group + "\\" + linkName, "");
     }
 }
 

@@ -1,4 +1,4 @@
-// The desktop and Start-menu shortcuts and the uninstall entry.
+// The desktop and Start-menu shortcuts.
 #pragma once
 
 #include "engine/InstallState.h"

@@ -47,29 +47,30 @@ bool StartedForRights(Platform& platform) {
     return false;
 }
 
-WizardStart PrepareWizardStart(TInstallState& state, Platform& platform) {
-    const bool relaunched = StartedForRights(platform);
-    if (relaunched) {
+std::string MediumFolder(const TInstallState& state, Platform& platform) {
+    if (StartedForRights(platform)) {
         // The elevated copy takes the medium it was handed and nothing else: its current folder
         // is whatever the first copy's was, which anyone may have been able to write.
         const std::string medium = HandedMedium(platform.Arguments());
-        if (!HoldsMedium(platform, state, medium)) {
-            return WizardStart::MediumMissing;
-        }
-        state.StartDir = medium;
-    } else {
-        // Beside the program first: started by a double click or from the medium's root, both
-        // folders are the same; started from a prompt elsewhere, that folder is someone else's.
-        const std::string program = platform.ProgramFolder();
-        const std::string current = platform.CurrentDirectory();
-        if (HoldsMedium(platform, state, program)) {
-            state.StartDir = program;
-        } else if (HoldsMedium(platform, state, current)) {
-            state.StartDir = current;
-        } else {
-            return WizardStart::MediumMissing;
-        }
+        return HoldsMedium(platform, state, medium) ? medium : std::string();
     }
+    // Beside the program first: started by a double click or from the medium's root, both
+    // folders are the same; started from a prompt elsewhere, that folder is someone else's.
+    const std::string program = platform.ProgramFolder();
+    if (HoldsMedium(platform, state, program)) {
+        return program;
+    }
+    const std::string current = platform.CurrentDirectory();
+    return HoldsMedium(platform, state, current) ? current : std::string();
+}
+
+WizardStart PrepareWizardStart(TInstallState& state, Platform& platform) {
+    const bool relaunched = StartedForRights(platform);
+    const std::string medium = MediumFolder(state, platform);
+    if (medium.empty()) {
+        return WizardStart::MediumMissing;
+    }
+    state.StartDir = medium;
 
     switch (platform.ProcessElevation()) {
     case Elevation::Unavailable:
@@ -85,10 +86,17 @@ WizardStart PrepareWizardStart(TInstallState& state, Platform& platform) {
     arguments.insert(arguments.end(), caller.begin(), caller.end());
     // A copy that was started elevated and still is not (elevation switched off) must not
     // start yet another one.
-    if (relaunched || platform.RelaunchElevated(state.StartDir, arguments) != 0) {
+    if (relaunched) {
         return WizardStart::RightsRefused;
     }
-    return WizardStart::Relaunched;
+    switch (platform.RelaunchElevated(state.StartDir, arguments)) {
+    case 0:
+        return WizardStart::Relaunched;
+    case kErrorCancelled:
+        return WizardStart::ConsentRefused;
+    default:
+        return WizardStart::RightsRefused;
+    }
 }
 
 } // namespace vorkal

@@ -7,10 +7,11 @@
 namespace vorkal {
 
 enum class WizardStart {
-    Run,           // the medium is found and the rights are there: show the wizard
-    MediumMissing, // neither the current folder nor the program's folder holds the medium
-    Relaunched,    // an elevated copy of the program has taken over
-    RightsRefused, // elevation was refused or did not happen
+    Run,            // the medium is found and the rights are there: show the wizard
+    MediumMissing,  // neither the current folder nor the program's folder holds the medium
+    Relaunched,     // an elevated copy of the program has taken over
+    RightsRefused,  // elevation did not happen
+    ConsentRefused, // the person asked for the rights said no
 };
 
 // Sets StartDir to the folder holding the medium's product folder: the folder of the program's
@@ -18,6 +19,10 @@ enum class WizardStart {
 // system can elevate and this process is not elevated, starts the program again elevated and
 // hands it that medium, which is all the elevated copy uses.
 WizardStart PrepareWizardStart(TInstallState& state, Platform& platform);
+
+// The folder holding the medium's product folder, as PrepareWizardStart looks for it; "" when
+// there is none.
+std::string MediumFolder(const TInstallState& state, Platform& platform);
 
 // True in the copy of the program that PrepareWizardStart started for rights.
 bool StartedForRights(Platform& platform);

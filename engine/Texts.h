@@ -150,3 +150,22 @@ inline constexpr const char* kSwitchNoRestart =
 inline constexpr const char* kSwitchHelp = "همين فهرست را نشان مي دهد";
 
 } // namespace vorkal::text
+
+// How an installation ends when it is not simply whole: a restart, what failed, and where the
+// pieces it leaves for Windows go.
+namespace vorkal::text {
+
+inline constexpr const char* kRestartNeeded =
+    "كتابخانه اي از سيستم در حال استفاده مي باشد و پس از راه اندازي دوباره ويندوز جايگزين مي شود.\n"
+    "براي كامل شدن نصب، ويندوز را دوباره راه اندازي كنيد.";
+inline constexpr const char* kInstallIncomplete = "نصب كامل نشد:";
+inline constexpr const char* kRunSetupAgain =
+    "علت را رفع كنيد و برنامه نصب را دوباره اجرا كنيد؛ فايل هايي كه قبلا كپي شده اند دوباره نوشته "
+    "نمي شوند.";
+inline constexpr const char* kRegistrationFailed = "ثبت كتابخانه «%s» انجام نشد";
+inline constexpr const char* kRenameFailed = "تغيير نام فايل «%s» انجام نشد";
+inline constexpr const char* kShortcutFailed = "ساخت ميانبر «%s» انجام نشد";
+inline constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\CurrentVersion\\RunOnce";
+inline constexpr const char* kDefaultLogName = "Vorkalindex-setup.log";
+
+} // namespace vorkal::text

@@ -1,31 +1,108 @@
 #include "engine/Unattended.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/InstallError.h"
 #include "engine/InstalledCheck.h"
+#include "engine/Paths.h"
+#include "engine/Registry.h"
 #include "engine/RunInstall.h"
+#include "engine/RunOutcome.h"
 #include "engine/StartUp.h"
 #include "engine/Texts.h"
+#include "engine/UninstallEntry.h"
 
 namespace vorkal {
 
+namespace {
+
+// An unattended run leaves a log for whoever looks after it, asked for or not; one that cannot
+// be opened there is no reason to stop, since nobody asked for it.
+void OpenDefaultLog(Platform& platform, SetupLog& log) {
+    const std::string folder = platform.TemporaryFolder();
+    if (!folder.empty()) {
+        log.Open(platform, JoinPath(folder, text::kDefaultLogName));
+    }
+}
+
+// The version the uninstall entry records; "" when it records none that can be read.
+std::string InstalledVersion(Platform& platform) {
+    RegistryKey key(platform, RootKey::LocalMachine);
+    if (!key.OpenReadOnly(std::string(text::kUninstallKey) + text::kProgramName)) {
+        return std::string();
+    }
+    try {
+        return key.ReadString("DisplayVersion");
+    } catch (const InstallError&) {
+        return std::string();
+    }
+}
+
+// An installed product is left as it is. When the medium carries another version, the run
+// says so with 1638: a package manager must not take that for an upgrade that happened.
+unsigned EndOverInstalled(const TInstallState& state, Platform& platform, SetupLog& log,
+                          const std::string& installed) {
+    const std::string folder = MediumFolder(state, platform);
+    const std::string medium =
+        ProductVersion(platform, folder.empty() ? std::string()
+                                                : JoinPath(JoinPath(folder, state.SourceDir),
+                                                           state.ProgramName + ".dat"));
+    const std::string recorded = InstalledVersion(platform);
+    log.Write("installed version " + (recorded.empty() ? std::string("unknown") : recorded) +
+              ", this medium's version " + (medium.empty() ? std::string("unknown") : medium));
+    if (!recorded.empty() && !medium.empty() && recorded != medium) {
+        log.Write("another version is installed: " + installed + "; nothing done");
+        return kExitOtherVersion;
+    }
+    log.Write("already installed: " + installed + "; nothing done");
+    return kExitInstalled;
+}
+
+} // namespace
+
+std::optional<std::string> PresetDestination(const Switches& line,
+                                             const std::string& defaultDestination,
+                                             const char*& notice) {
+    notice = nullptr;
+    if (!line.destination) {
+        return defaultDestination;
+    }
+    return DestinationFromSwitch(*line.destination, notice);
+}
+
 StartPlan PlanStart(const Switches& line, const std::vector<std::string>& arguments,
                     Platform& platform, SetupLog& log) {
-    if (line.logFile && !log.Open(platform, *line.logFile)) {
-        return {StartAction::End, kExitFailed};
+    if (line.logFile) {
+        if (!log.Open(platform, *line.logFile)) {
+            return {StartAction::End, kExitLogFailed};
+        }
+    } else if (line.mode != RunMode::Wizard) {
+        OpenDefaultLog(platform, log);
     }
     LogStart(log, platform, arguments);
+    // With /quiet or /passive there may be nobody to close a box, and a box nobody closes
+    // holds the deployment until its time runs out: what the box would say goes to the log.
+    const bool screens = line.mode == RunMode::Wizard;
     if (!line.valid) {
         log.Notice(text::kInvalidCommandLine, line.fault);
-        return {line.mode == RunMode::Quiet ? StartAction::End : StartAction::ShowFault,
-                kExitInvalidCommandLine};
+        return {screens ? StartAction::ShowFault : StartAction::End, kExitInvalidCommandLine};
     }
     if (line.help) {
+        if (!screens) {
+            const std::string list = SwitchList();
+            for (size_t start = 0; start <= list.size();) {
+                const size_t end = std::min(list.find('\n', start), list.size());
+                log.Write("usage: " + list.substr(start, end - start));
+                start = end + 1;
+            }
+            return {StartAction::End, kExitInstalled};
+        }
         return {StartAction::ShowSwitches, kExitInstalled};
     }
     if (!StartedForRights(platform) && !platform.ClaimSingleRun()) {
-        if (line.mode == RunMode::Wizard) {
+        // Whoever gave switches waits for an exit code, which must not say "installed".
+        if (!line.any) {
             log.Write("the wizard runs already: its screen comes to the front");
             return {StartAction::FrontOtherCopy, kExitInstalled};
         }
@@ -71,21 +148,17 @@ void UnattendedProgress::ShowFinished(uint8_t) {}
 bool PrepareUnattended(const Switches& line, const std::string& defaultDestination,
                        TInstallState& state, Platform& platform, SetupLog& log,
                        std::string& destination, unsigned& exitCode) {
-    destination = defaultDestination;
-    if (line.destination) {
-        const char* notice = nullptr;
-        const std::optional<std::string> chosen = DestinationFromSwitch(*line.destination, notice);
-        if (!chosen) {
-            log.Notice(notice);
-            exitCode = NoticeEndFor(notice).code;
-            return false;
-        }
-        destination = *chosen;
+    const char* notice = nullptr;
+    const std::optional<std::string> chosen = PresetDestination(line, defaultDestination, notice);
+    if (!chosen) {
+        log.Notice(notice);
+        exitCode = NoticeEndFor(notice).code;
+        return false;
     }
+    destination = *chosen;
     const std::string installed = InstalledProgram(platform);
     if (!installed.empty()) {
-        log.Write("already installed: " + installed + "; nothing done");
-        exitCode = kExitInstalled;
+        exitCode = EndOverInstalled(state, platform, log, installed);
         return false;
     }
     switch (PrepareWizardStart(state, platform)) {
@@ -98,6 +171,10 @@ bool PrepareUnattended(const Switches& line, const std::string& defaultDestinati
     case WizardStart::RightsRefused:
         log.Notice(text::kRightsNeeded);
         exitCode = kExitRightsRefused;
+        return false;
+    case WizardStart::ConsentRefused:
+        log.Notice(text::kRightsNeeded, " (the consent prompt was answered No)");
+        exitCode = kExitCancelled;
         return false;
     case WizardStart::Relaunched:
         break;
@@ -112,14 +189,18 @@ bool PrepareUnattended(const Switches& line, const std::string& defaultDestinati
 unsigned InstallUnattended(TInstallState& state, Platform& platform, SetupLog& log,
                            const std::string& destination, InstallProgress& progress) {
     state.Log = &log;
+    state.MachineWideShortcuts = true;
     try {
         RunInstall(state, platform, destination, progress);
     } catch (const std::exception& error) {
-        log.Notice(error.what());
+        log.Notice(error.what(), ErrorNumberDetail(error));
         return kExitFailed;
     }
-    log.Write("installed");
-    return kExitInstalled;
+    const unsigned code = OutcomeCode(state);
+    log.Write(code == kExitInstalled       ? "installed"
+              : code == kExitRestartNeeded ? "installed; Windows must restart to finish"
+                                           : "not installed whole: the next run completes it");
+    return code;
 }
 
 } // namespace vorkal

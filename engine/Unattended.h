@@ -16,10 +16,10 @@ namespace vorkal {
 enum class StartAction {
     Wizard,         // the screens
     Unattended,     // /quiet or /passive
-    ShowSwitches,   // /?: the box that lists the switches, then exit code 0
-    ShowFault,      // an invalid line with screens allowed: the box, then exit code 1639
+    ShowSwitches,   // /? with the wizard: the box that lists the switches, then exit code 0
+    ShowFault,      // an invalid line with the wizard: the box, then exit code 1639
     FrontOtherCopy, // the wizard runs already: its screen comes to the front, exit code 0
-    End,            // ends at once with the plan's exit code
+    End,            // ends at once with the plan's exit code, having said why in the log
 };
 
 struct StartPlan {
@@ -51,6 +51,12 @@ class UnattendedProgress : public InstallProgress {
     SetupLog& log_;
     InstallProgress* screen_;
 };
+
+// The destination a start begins with: the one /dir= names, held to the folder chooser's
+// rules, else the default. Empty, with the notice that says why, for a /dir= the chooser would
+// refuse.
+std::optional<std::string>
+PresetDestination(const Switches& line, const std::string& defaultDestination, const char*& notice);
 
 // What comes before an unattended installation: the destination the line names (or the given
 // default), the installed product, the medium and the rights. Returns true, with the

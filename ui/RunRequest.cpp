@@ -13,7 +13,18 @@ void LoggedPlatform::EndProcess(unsigned code) {
 }
 
 void EndByUser() {
-    App.GetPlatform().EndProcess(Request.line.any ? kExitCancelled : kExitInstalled);
+    if (!Request.line.any) {
+        App.GetPlatform().EndProcess(kExitInstalled);
+    }
+    if (Request.outcome) {
+        App.GetPlatform().EndProcess(*Request.outcome);
+    }
+    App.GetPlatform().EndProcess(Request.failed ? kExitFailed : kExitCancelled);
+}
+
+void EndFinished() {
+    App.GetPlatform().EndProcess(Request.line.any ? Request.outcome.value_or(kExitInstalled)
+                                                  : kExitInstalled);
 }
 
 void EndAfterNotice(const std::string& notice) {

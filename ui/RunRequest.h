@@ -3,6 +3,8 @@
 // log's last line is the exit code.
 #pragma once
 
+#include <optional>
+
 #include "engine/SetupLog.h"
 #include "engine/Switches.h"
 #include "win32/Win32Platform.h"
@@ -12,6 +14,9 @@ namespace vorkal::ui {
 struct RunRequest {
     Switches line;
     SetupLog log;
+    bool failed = false; // an error stopped the installation
+    // Set once the installation has gone to its end: its exit code (0, 3010 or 1603).
+    std::optional<unsigned> outcome;
 };
 
 extern RunRequest Request;
@@ -22,8 +27,13 @@ class LoggedPlatform : public Win32Platform {
     [[noreturn]] void EndProcess(unsigned code) override;
 };
 
-// The person at the screen chose to quit: 1602 for a start with switches, 0 as ever without.
+// The person at the screen chose to quit: for a start with switches 1602, 1603 when an error
+// had stopped the installation, or the outcome of one that went to its end; 0 as ever without.
 void EndByUser();
+
+// The person left the finished screen: for a start with switches, the installation's outcome;
+// 0 as ever without.
+void EndFinished();
 
 // A notice the screen has shown ends the run: with switches, with the notice's exit code
 // (and the notice in the log); without, the caller goes on as it always did.

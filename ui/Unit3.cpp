@@ -1,10 +1,13 @@
 #include "ui/Unit3.h"
 
 #include "assets/resource.h"
+#include "engine/InstallError.h"
 #include "engine/MissingMedium.h"
 #include "engine/RunInstall.h"
+#include "engine/RunOutcome.h"
 #include "engine/StartUp.h"
 #include "engine/Texts.h"
+#include "engine/Unattended.h"
 #include "ui/RunRequest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
@@ -50,6 +53,18 @@ void TForm3::Create() {
 void TForm3::PrepareStart() {
     Platform& platform = App.GetPlatform();
     InitInstallState(InstallState, platform);
+    // A folder /dir= names is where the destination screen starts, held to the folder
+    // chooser's rules like one chosen there; one the chooser would refuse ends the start.
+    const char* notice = nullptr;
+    const std::optional<std::string> preset = PresetDestination(
+        Request.line, InitialDestination(platform.WindowsDirectory(), InstallState.FolderName),
+        notice);
+    if (!preset) {
+        ShowMessageBox(nullptr, MessageKind::Warning, notice);
+        EndAfterNotice(notice);
+        platform.EndProcess(0);
+    }
+    presetDestination_ = *preset;
     switch (PrepareWizardStart(InstallState, platform)) {
     case WizardStart::Run:
         break;
@@ -65,6 +80,12 @@ void TForm3::PrepareStart() {
         EndAfterNotice(text::kRightsNeeded);
         platform.EndProcess(0);
         break;
+    case WizardStart::ConsentRefused:
+        // The person said No to Windows' own question: a cancel, not a lack of rights.
+        ShowMessageBox(nullptr, MessageKind::Warning, text::kRightsNeeded);
+        Request.log.Notice(text::kRightsNeeded, " (the consent prompt was answered No)");
+        platform.EndProcess(Request.line.any ? kExitCancelled : kExitInstalled);
+        break;
     case WizardStart::Relaunched:
         // Without switches the first copy ends at once, as it always did; with them its caller
         // waits for the real result.
@@ -73,8 +94,7 @@ void TForm3::PrepareStart() {
 }
 
 void TForm3::FormCreate() {
-    path->SetText(
-        InitialDestination(App.GetPlatform().WindowsDirectory(), InstallState.FolderName));
+    path->SetText(presetDestination_);
     Group->SetText(InstallState.GroupName);
 }
 
@@ -104,7 +124,8 @@ void TForm3::NextClick() {
         if (const std::optional<ProgressFrame> frame = pacing_.Flush(GetTickCount())) {
             DrawProgress(*frame);
         }
-        Request.log.Notice(error.what());
+        Request.failed = true;
+        Request.log.Notice(error.what(), ErrorNumberDetail(error));
         throw;
     }
 }
@@ -123,7 +144,7 @@ void TForm3::Label1Click() {
 }
 
 void TForm3::OkExitClick() {
-    App.Terminate();
+    EndFinished();
 }
 
 void TForm3::HotSpotClick(HotSpotId id) {
@@ -170,7 +191,7 @@ void TForm3::FormKeyPress(int key) {
         Form5.ShowModal(*this);
         break;
     case KeyCommand::EndProgram:
-        App.Terminate();
+        EndFinished();
         break;
     default:
         break;
@@ -204,6 +225,14 @@ void TForm3::ShowNotice(const std::string& text, NoticeKind kind) {
                    kind == NoticeKind::Warning ? MessageKind::Warning : MessageKind::Information,
                    text);
     EndAfterNotice(text);
+}
+
+// What failed, or that Windows must restart, before the finished screen.
+void TForm3::ShowOutcome(const std::string& text) {
+    const bool failed = !InstallState.Failures.empty();
+    Request.log.Write(
+        std::string(failed ? "notice install-incomplete: " : "notice restart-needed: ") + text);
+    ShowMessageBox(Handle(), failed ? MessageKind::Warning : MessageKind::Information, text);
 }
 
 void TForm3::SetMode(DestinationMode mode) {
@@ -251,6 +280,7 @@ void TForm3::DrawProgress(const ProgressFrame& frame) {
 }
 
 void TForm3::ShowFinished(uint8_t windowsMajor) {
+    Request.outcome = OutcomeCode(InstallState);
     windowsMajor_ = windowsMajor;
     ImageToz->SetPlace(Image1->Place());
     SetMode(DestinationMode::Finished);

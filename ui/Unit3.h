@@ -49,6 +49,7 @@ class TForm3 : public SkinnedForm, public InstallProgress {
     void ShowProgress(int32_t maximum) override;
     void UpdateProgress(int32_t position, const std::string& caption) override;
     void ShowFinished(uint8_t windowsMajor) override;
+    void ShowOutcome(const std::string& text) override;
 
   protected:
     void HotSpotClick(HotSpotId id) override;
@@ -64,6 +65,7 @@ class TForm3 : public SkinnedForm, public InstallProgress {
 
     DestinationMode mode_ = DestinationMode::Destination;
     uint8_t windowsMajor_ = 0;
+    std::string presetDestination_; // where the destination screen starts
 
     ProgressPacing pacing_;
     DWORD lastEventLook_ = 0;

@@ -53,39 +53,47 @@ HMODULE LoadSystemLibrary(const wchar_t* fileName) {
     return LoadLibraryW((folder + L"\\" + fileName).c_str());
 }
 
-LibraryHandle Win32Platform::LoadLibrary(const std::string& path) {
+LibraryHandle Win32Platform::LoadLibrary(const std::string& path, uint32_t& error) {
     // The library's dependencies come from its own folder and the system folder only, never
     // from the current folder (the medium) or the PATH.
     using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
     const std::wstring library = ToUtf16(path);
+    HMODULE module = nullptr;
     if (SystemFunction<SetDefaultDllDirectoriesFunction>(L"kernel32.dll",
-                                                         "SetDefaultDllDirectories") != nullptr)
-        return reinterpret_cast<LibraryHandle>(
-            LoadLibraryExW(library.c_str(), nullptr,
-                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32));
+                                                         "SetDefaultDllDirectories") != nullptr) {
+        module = LoadLibraryExW(library.c_str(), nullptr,
+                                LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+        error = module ? 0 : GetLastError();
+        return reinterpret_cast<LibraryHandle>(module);
+    }
     // Systems that cannot be told so search the library's own folder, the system folders and
     // the Windows folder (the current folder left the search at start-up), then every folder
     // of PATH, which may hold folders that users can write. PATH is the system folder alone
     // for as long as the load takes, so a missing dependency is never found elsewhere.
     const std::wstring systemFolder =
         QueryString([](wchar_t* buffer, DWORD size) { return GetSystemDirectoryW(buffer, size); });
-    if (systemFolder.empty())
+    if (systemFolder.empty()) {
+        error = GetLastError();
         return 0;
+    }
     const PathDuringLoad narrowed(systemFolder);
-    if (!narrowed.ok())
+    if (!narrowed.ok()) {
+        error = GetLastError();
         return 0;
-    return reinterpret_cast<LibraryHandle>(
-        LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    }
+    module = LoadLibraryExW(library.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    error = module ? 0 : GetLastError();
+    return reinterpret_cast<LibraryHandle>(module);
 }
 
-bool Win32Platform::CallExport(LibraryHandle library, const std::string& name) {
+bool Win32Platform::CallExport(LibraryHandle library, const std::string& name, int32_t& result) {
     const FARPROC address = GetProcAddress(ModuleHandle(library), name.c_str());
     if (!address)
         return false;
     // Through the generic function pointer type, which converts to any other without warning.
     using EntryPoint = HRESULT(STDAPICALLTYPE*)();
     const auto entryPoint = reinterpret_cast<EntryPoint>(reinterpret_cast<void (*)()>(address));
-    entryPoint();
+    result = static_cast<int32_t>(entryPoint());
     return true;
 }
 

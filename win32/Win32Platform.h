@@ -46,8 +46,8 @@ class Win32Platform : public Platform {
     RegRead RegQueryString(RegHandle key, const std::string& name, std::string& value) override;
     void RegCloseKey(RegHandle key) override;
 
-    LibraryHandle LoadLibrary(const std::string& path) override;
-    bool CallExport(LibraryHandle library, const std::string& name) override;
+    LibraryHandle LoadLibrary(const std::string& path, uint32_t& error) override;
+    bool CallExport(LibraryHandle library, const std::string& name, int32_t& result) override;
     void FreeLibrary(LibraryHandle library) override;
 
     std::unique_ptr<ShellLink> CreateShellLink() override;
@@ -76,6 +76,10 @@ class Win32Platform : public Platform {
     void Wait(unsigned milliseconds) override;
     std::unique_ptr<PlatformWorker> CreateWorker() override;
     [[noreturn]] void EndProcess(unsigned code) override;
+
+    ProcessFacts DescribeProcess() override;
+    bool ProgramVersion(uint64_t& version) override;
+    uint32_t MoveFileAtRestart(const std::string& from, const std::string& to) override;
 
     uint32_t EnterDirectory(const std::string& path) override;
     uint32_t QueryCurrentDirectory(std::string& path) override;

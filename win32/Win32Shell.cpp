@@ -52,8 +52,9 @@ class Win32ShellLink : public ShellLink {
         link_->SetWorkingDirectory(ToUtf16(folder).c_str());
     }
 
-    bool Save(const std::string& linkFile) override {
-        return SUCCEEDED(file_->Save(ToUtf16(linkFile).c_str(), FALSE));
+    uint32_t Save(const std::string& linkFile) override {
+        const HRESULT result = file_->Save(ToUtf16(linkFile).c_str(), FALSE);
+        return SUCCEEDED(result) ? 0 : static_cast<uint32_t>(result);
     }
 
   private:

@@ -40,7 +40,7 @@ log_file="$(drive_c)/setup.log"
 mkdir -p "$screens"
 cp "$log_file" "$screens/setup.log" 2>/dev/null
 for event in 'switches -QUIET /dir=C:\Apps\Vorkalindex /log=C:\setup.log' \
-    'destination C:\Apps\Vorkalindex' 'copy: end' 'shortcuts and uninstall entry: end' \
+    'destination C:\Apps\Vorkalindex' 'copy: end' 'shortcuts: end' 'uninstall entry: end' \
     'installed' 'exit code 0'; do
     check "the log holds \"$event\"" grep -qF -- "$event" "$log_file"
 done

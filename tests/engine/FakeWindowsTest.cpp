@@ -888,13 +888,19 @@ TEST(FakeWindowsTest, LibrariesRecordLoadsCallsAndUnloads) {
     windows.AddLibrary("C:\\WINDOWS\\System32\\b.dll", false);
     windows.AddFile("C:\\WINDOWS\\System32\\plain.txt", "text");
 
-    const LibraryHandle a = windows.LoadLibrary("c:\\windows\\system32\\A.DLL");
+    uint32_t error = 0;
+    int32_t result = -1;
+    const LibraryHandle a = windows.LoadLibrary("c:\\windows\\system32\\A.DLL", error);
     ASSERT_NE(a, 0u);
-    EXPECT_TRUE(windows.CallExport(a, "DllRegisterServer"));
+    EXPECT_TRUE(windows.CallExport(a, "DllRegisterServer", result));
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(registered, 1);
-    const LibraryHandle b = windows.LoadLibrary("C:\\WINDOWS\\System32\\b.dll");
-    EXPECT_FALSE(windows.CallExport(b, "DllRegisterServer"));
-    EXPECT_EQ(windows.LoadLibrary("C:\\WINDOWS\\System32\\plain.txt"), 0u);
+    const LibraryHandle b = windows.LoadLibrary("C:\\WINDOWS\\System32\\b.dll", error);
+    EXPECT_FALSE(windows.CallExport(b, "DllRegisterServer", result));
+    EXPECT_EQ(windows.LoadLibrary("C:\\WINDOWS\\System32\\plain.txt", error), 0u);
+    EXPECT_EQ(error, kErrorBadExeFormat);
+    EXPECT_EQ(windows.LoadLibrary("C:\\WINDOWS\\System32\\none.dll", error), 0u);
+    EXPECT_EQ(error, kErrorModNotFound);
     EXPECT_EQ(windows.LoadedLibraries(), 2);
     windows.FreeLibrary(a);
     windows.FreeLibrary(b);
@@ -908,8 +914,8 @@ TEST(FakeWindowsTest, ShellCallsAreRecorded) {
     auto link = windows.CreateShellLink();
     link->SetPath("C:\\Vorkalindex\\Vorkalindex.EXE");
     link->SetWorkingDirectory("C:\\Vorkalindex");
-    EXPECT_TRUE(link->Save("C:\\Desktop\\وركاليندكس.lnk"));
-    EXPECT_FALSE(link->Save("C:\\NoSuchFolder\\x.lnk"));
+    EXPECT_EQ(link->Save("C:\\Desktop\\وركاليندكس.lnk"), 0u);
+    EXPECT_EQ(link->Save("C:\\NoSuchFolder\\x.lnk"), 0x80070003u);
     ASSERT_EQ(windows.SavedLinks().size(), 1u);
     EXPECT_EQ(windows.SavedLinks()[0].workingDirectory, "C:\\Vorkalindex");
     EXPECT_TRUE(windows.FileExists("C:\\Desktop\\وركاليندكس.lnk"));

@@ -357,9 +357,10 @@ TEST(FaultsTest, ADriveTooSmallFromTheStartWritesNothing) {
     EXPECT_TRUE(windows.FontResources().empty());
 }
 
-// A library another program is running, or holds open, keeps its old version; the run leaves
-// no temporary copy beside it and goes on to the end.
-TEST(FaultsTest, LockedSystemFilesStayAsTheyWereAndTheRunCompletes) {
+// A library another program is running, or holds open, keeps its old version until Windows
+// restarts: the new one waits beside it, Windows is asked to put it in place then, and one that
+// registers itself does so at restart, never the old one now. The run goes on to the end.
+TEST(FaultsTest, LockedSystemFilesArePutInPlaceAtRestart) {
     FakeWindows windows;
     SetMedium(windows);
     const std::string system32 = kSystem32;
@@ -381,16 +382,26 @@ TEST(FaultsTest, LockedSystemFilesStayAsTheyWereAndTheRunCompletes) {
 
     EXPECT_EQ(RunToTheEnd(state, windows, "C:\\Vorkalindex", progress), "<finished>");
 
-    EXPECT_EQ(windows.Tree(system32), (Names{"busy.dll", "fresh.dll", "held.dll", "keep.dll"}));
+    EXPECT_EQ(windows.Tree(system32), (Names{"busy.dll", "busy.dll.~vr", "fresh.dll", "held.dll",
+                                             "held.dll.~vr", "keep.dll"}));
+    EXPECT_EQ(windows.FileContent(system32 + "busy.dll.~vr"), Bytes(100000, 7));
+    EXPECT_EQ(windows.PendingRenames(), (std::vector<std::pair<std::string, std::string>>{
+                                            {system32 + "busy.dll.~vr", system32 + "busy.dll"},
+                                            {system32 + "held.dll.~vr", system32 + "held.dll"}}));
     EXPECT_EQ(windows.FileContent(system32 + "busy.dll"), "old busy");
     EXPECT_EQ(windows.FileContent(system32 + "held.dll"), "old held");
     EXPECT_EQ(windows.FileContent(system32 + "keep.dll"), "another program's");
     EXPECT_EQ(windows.FileContent(system32 + "fresh.dll"), Bytes(100000, 9));
-    // The refused copies gave their space back.
+    // The refused copies gave their space back; the waiting ones hold theirs.
     EXPECT_EQ(windows.Free('C'),
-              freeBefore - AllocatedOfFirstFiles(std::size(kProduct)) - Allocated(100000));
-    EXPECT_EQ(windows.ExportCalls(), (Names{system32 + "busy.dll!DllRegisterServer",
-                                            system32 + "fresh.dll!DllRegisterServer"}));
+              freeBefore - AllocatedOfFirstFiles(std::size(kProduct)) - 3 * Allocated(100000));
+    EXPECT_EQ(windows.ExportCalls(), (Names{system32 + "fresh.dll!DllRegisterServer"}));
+    EXPECT_TRUE(windows.RegValue(RootKey::LocalMachine, text::kRunOnceKey, "Vorkalindex busy.dll"));
+    EXPECT_FALSE(
+        windows.RegValue(RootKey::LocalMachine, text::kRunOnceKey, "Vorkalindex held.dll"));
+    ASSERT_GE(progress.calls.size(), 2u);
+    EXPECT_EQ(progress.calls[progress.calls.size() - 2],
+              std::string("Outcome: ") + text::kRestartNeeded);
     EXPECT_EQ(Present(windows, "C:\\Vorkalindex"), FirstFiles(std::size(kProduct)));
     EXPECT_EQ(progress.calls.back(), "ShowFinished 5");
 }
@@ -565,10 +576,12 @@ void PrintTo(const BusyFile& c, std::ostream* os) {
 }
 
 // Installing again while the product or its uninstaller runs: the files they hold keep their
-// old content, nothing is half replaced, and the run goes on to the end.
+// old content, nothing is half replaced, and the run goes on to the end. A program that could
+// not take its new version is named before the finished screen, and no uninstall entry says
+// the product is installed whole.
 class InstalledFileInUseTest : public ::testing::TestWithParam<BusyFile> {};
 
-TEST_P(InstalledFileInUseTest, KeepsItsContentAndTheRunCompletes) {
+TEST_P(InstalledFileInUseTest, KeepsItsContentAndTheRunSaysWhatFailed) {
     const BusyFile& c = GetParam();
     FakeWindows windows;
     SetMedium(windows);
@@ -602,7 +615,12 @@ TEST_P(InstalledFileInUseTest, KeepsItsContentAndTheRunCompletes) {
     if (std::string(c.file) == "Vorkalindex.EXE") {
         EXPECT_EQ(windows.FileContent("C:\\Vorkalindex\\Vorkalindex.dat"), "new program");
     }
-    EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
+    const bool program = std::string(c.file) != "INSTALL.CFG";
+    EXPECT_EQ(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry), !program);
+    EXPECT_EQ(state.Failures.size(), program ? 1u : 0u);
+    if (program) {
+        EXPECT_NE(state.Failures[0].find(busy), std::string::npos) << state.Failures[0];
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FaultsTest, InstalledFileInUseTest,

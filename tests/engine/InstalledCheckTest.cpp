@@ -6,6 +6,7 @@
 #include "engine/InstallState.h"
 #include "engine/InstalledCheck.h"
 #include "engine/Shortcuts.h"
+#include "engine/UninstallEntry.h"
 #include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
@@ -177,7 +178,7 @@ TEST_F(InstalledCheckTest, FindsTheEntryAnInstallationWrote) {
     state.ProductTitle = "وركاليندكس";
     state.GroupName = "Tolvenmarkhesti";
     state.InstallDir = "D:\\Vorkalindex";
-    CreateShortcuts(state, fake);
+    WriteUninstallEntry(state, fake);
     fake.AddFile("D:\\Vorkalindex\\Vorkalindex.EXE", "program");
 
     EXPECT_TRUE(Check());

@@ -35,6 +35,7 @@ class RecordingProgress : public InstallProgress {
     void ShowFinished(uint8_t windowsMajor) override {
         calls.push_back("ShowFinished " + std::to_string(windowsMajor));
     }
+    void ShowOutcome(const std::string& text) override { calls.push_back("Outcome: " + text); }
 };
 
 } // namespace vorkal

@@ -6,6 +6,7 @@
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
 #include "engine/Shortcuts.h"
+#include "engine/UninstallEntry.h"
 #include "tests/fake/FakeWindows.h"
 
 namespace vorkal {
@@ -98,7 +99,8 @@ TEST_F(ShortcutsTest, NoGroupLinkWhenItsParentIsMissing) {
     ASSERT_EQ(1u, windows.SavedLinks().size());
     EXPECT_EQ(DesktopLink(), windows.SavedLinks()[0].file);
     EXPECT_TRUE(windows.Tree(kStartMenu).empty());
-    EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstall));
+    // The missing link is said, so that the next run makes it.
+    EXPECT_EQ(state.Failures.size(), 1u);
 }
 
 // Where Explorer's record says nothing, or names no local folder (the user may write anything
@@ -164,7 +166,7 @@ TEST_F(ShortcutsTest, NoLinkWhereNoFolderIsKnown) {
     EXPECT_TRUE(windows.SavedLinks().empty());
     EXPECT_TRUE(windows.Tree("C:\\programs").empty());
     EXPECT_FALSE(windows.Exists(std::string("C:\\") + kLinkName));
-    EXPECT_EQ(8u, windows.RegValues(RootKey::LocalMachine, kUninstall).size());
+    EXPECT_TRUE(state.Failures.empty());
 }
 
 // The current user's Explorer key is made when missing, as Explorer's own record would be.
@@ -179,7 +181,7 @@ TEST_F(ShortcutsTest, CreatesTheExplorerKeyWhenMissing) {
 }
 
 TEST_F(ShortcutsTest, UninstallEntryHoldsItsValuesInOrder) {
-    CreateShortcuts(state, fake);
+    WriteUninstallEntry(state, fake);
 
     std::vector<std::string> written;
     for (const FakeRegWrite& write : fake.RegWrites()) {
@@ -196,10 +198,15 @@ TEST_F(ShortcutsTest, UninstallEntryHoldsItsValuesInOrder) {
                   "DisplayIcon=D:\\Apps\\Vorkalindex\\Vorkalindex.EXE",
                   "InstallLocation=D:\\Apps\\Vorkalindex",
                   "EstimatedSize=5",
+                  "InstallDate=20240301",
+                  "NoModify=1",
+                  "NoRepair=1",
               }),
               written);
     for (const FakeRegValue& value : fake.RegValues(RootKey::LocalMachine, kUninstall)) {
-        EXPECT_EQ(value.name == "EstimatedSize" ? kRegDword : kRegSz, value.type) << value.name;
+        const bool number =
+            value.name == "EstimatedSize" || value.name == "NoModify" || value.name == "NoRepair";
+        EXPECT_EQ(number ? kRegDword : kRegSz, value.type) << value.name;
     }
 }
 
@@ -220,7 +227,7 @@ TEST_F(ShortcutsTest, EstimatedSizeIsTheProductInKilobytesRoundedUp) {
         windows.AddDrive('D', FakeWindows::kGiB, FakeWindows::kGiB);
         state.TotalBytes = c.bytes;
 
-        CreateShortcuts(state, windows);
+        WriteUninstallEntry(state, windows);
 
         const auto size = windows.RegValue(RootKey::LocalMachine, kUninstall, "EstimatedSize");
         ASSERT_TRUE(size);
@@ -228,8 +235,9 @@ TEST_F(ShortcutsTest, EstimatedSizeIsTheProductInKilobytesRoundedUp) {
     }
 }
 
-// A shell folder value of the wrong type fails the step, but only after the uninstall entry.
-TEST_F(ShortcutsTest, WrongTypeShellFolderStillWritesTheUninstallEntry) {
+// A shell folder value of the wrong type fails the step; the uninstall entry, written after it,
+// is not.
+TEST_F(ShortcutsTest, WrongTypeShellFolderFailsTheStep) {
     struct Case {
         const char* value;
         uint32_t type;
@@ -255,12 +263,12 @@ TEST_F(ShortcutsTest, WrongTypeShellFolderStillWritesTheUninstallEntry) {
         }
 
         EXPECT_EQ(c.linksBefore, windows.SavedLinks().size());
-        EXPECT_EQ(8u, windows.RegValues(RootKey::LocalMachine, kUninstall).size());
+        EXPECT_FALSE(windows.RegKeyExists(RootKey::LocalMachine, kUninstall));
         EXPECT_EQ(0, windows.OpenRegKeys());
     }
 }
 
-// Without administrator rights the links are made but the entry fails on its first value.
+// Without administrator rights the entry fails on its first value.
 TEST_F(ShortcutsTest, RefusedMachineKeyFailsOnTheFirstValue) {
     for (const bool denyKey : {true, false}) {
         SCOPED_TRACE(denyKey ? "key denied" : "writes refused");
@@ -275,13 +283,12 @@ TEST_F(ShortcutsTest, RefusedMachineKeyFailsOnTheFirstValue) {
         }
 
         try {
-            CreateShortcuts(state, windows);
+            WriteUninstallEntry(state, windows);
             ADD_FAILURE() << "no error";
         } catch (const InstallError& error) {
             EXPECT_STREQ("Failed to set data for 'UninstallString'", error.what());
         }
 
-        EXPECT_EQ(1u, windows.SavedLinks().size());
         EXPECT_TRUE(windows.RegValues(RootKey::LocalMachine, kUninstall).empty());
         EXPECT_EQ(0, windows.OpenRegKeys());
     }
@@ -343,11 +350,11 @@ TEST(ShortcutsAccountTest, TheSystemAccountPutsTheLinksWhereEveryUserSeesThem) {
                              desktop + "\\" + kLinkName,
                              startMenu + "\\programs\\Tolvenmarkhesti\\" + kLinkName,
                          }));
-        EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstall));
     }
 }
 
-// The uninstall entry carries the product program's version when its file has one.
+// The uninstall entry carries the product program's version when its file has one, else the
+// setup program's own.
 TEST(ShortcutsVersionTest, DisplayVersionComesFromTheProgramsVersionResource) {
     for (const bool versioned : {false, true}) {
         FakeWindows windows;
@@ -360,14 +367,14 @@ TEST(ShortcutsVersionTest, DisplayVersionComesFromTheProgramsVersionResource) {
                                    (uint64_t(2) << 48) | (uint64_t(10) << 32) | (3 << 16) | 65535);
         }
 
-        CreateShortcuts(state, windows);
+        windows.SetProgramVersion((uint64_t(1) << 48) | 7);
+
+        WriteUninstallEntry(state, windows);
 
         const auto version = windows.RegValue(RootKey::LocalMachine, kUninstall, "DisplayVersion");
-        EXPECT_EQ(version.has_value(), versioned);
-        if (version) {
-            EXPECT_EQ(version->text, "2.10.3.65535");
-            EXPECT_EQ(version->type, kRegSz);
-        }
+        ASSERT_TRUE(version.has_value());
+        EXPECT_EQ(version->text, versioned ? "2.10.3.65535" : "1.0.0.7");
+        EXPECT_EQ(version->type, kRegSz);
         EXPECT_EQ(windows.RegValue(RootKey::LocalMachine, kUninstall, "Publisher")->text,
                   "Quentor Organization");
     }

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Elevation::Limited,
                    false,
                    kErrorCancelled,
-                   WizardStart::RightsRefused,
+                   WizardStart::ConsentRefused,
                    {"D:\\SETUP"}},
         RightsCase{"ElevationFailed",
                    Elevation::Limited,

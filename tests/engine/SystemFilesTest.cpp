@@ -86,7 +86,9 @@ TEST_F(SystemFilesTest, ReplacesAnExistingFileAndLeavesNoTemporaryFile) {
               fake.Tree(kSystem32));
 }
 
-TEST_F(SystemFilesTest, FileInUseKeepsItsOldVersionSilently) {
+// A file in use keeps its old version until Windows restarts and puts the new one, waiting
+// beside it, in its place.
+TEST_F(SystemFilesTest, FileInUseIsReplacedAtRestart) {
     fake.AddFile(InSystem32("busy.dll"), "old version");
     fake.SetInUse(InSystem32("busy.dll"));
     fake.AddFile("D:\\SETUP\\System\\busy.dll", "new version");
@@ -96,7 +98,12 @@ TEST_F(SystemFilesTest, FileInUseKeepsItsOldVersionSilently) {
     RegisterSystemFiles(state, fake);
 
     EXPECT_EQ("old version", fake.FileContent(InSystem32("busy.dll")));
-    EXPECT_EQ((std::vector<std::string>{"busy.dll", "next.dll"}), fake.Tree(kSystem32));
+    EXPECT_EQ("new version", fake.FileContent(InSystem32("busy.dll.~vr")));
+    EXPECT_EQ((std::vector<std::string>{"busy.dll", "busy.dll.~vr", "next.dll"}),
+              fake.Tree(kSystem32));
+    EXPECT_EQ(fake.PendingRenames(), (std::vector<std::pair<std::string, std::string>>{
+                                         {InSystem32("busy.dll.~vr"), InSystem32("busy.dll")}}));
+    EXPECT_TRUE(state.RestartNeeded);
 }
 
 TEST_F(SystemFilesTest, ReadOnlyFileKeepsItsOldVersion) {
@@ -108,6 +115,8 @@ TEST_F(SystemFilesTest, ReadOnlyFileKeepsItsOldVersion) {
 
     EXPECT_EQ("old version", fake.FileContent(InSystem32("fixed.dll")));
     EXPECT_EQ(std::vector<std::string>{"fixed.dll"}, fake.Tree(kSystem32));
+    EXPECT_TRUE(fake.PendingRenames().empty());
+    EXPECT_FALSE(state.RestartNeeded);
 }
 
 // A copy that breaks off must neither cost the system the file it had nor leave a half file.

@@ -79,16 +79,17 @@ TEST_F(UnattendedTest, QuietInstallsAndLogsEachStep) {
     EXPECT_TRUE(windows.Exists("C:\\Vorkalindex\\Vorkalindex.EXE"));
     EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
     const std::vector<std::string> events = Events(windows);
-    ASSERT_GE(events.size(), 4u);
+    ASSERT_GE(events.size(), 5u);
     EXPECT_EQ(events[0], "Vorkalindex setup 1.0.0.0");
     EXPECT_EQ(events[1], "Windows 5.0 build 0");
-    EXPECT_EQ(events[2], "account MACHINE\\user, no elevation on this system");
-    EXPECT_EQ(events[3], "switches /quiet /log=C:\\logs\\setup.log");
+    EXPECT_EQ(events[2], "computer MACHINE, process 4242, 32-bit program");
+    EXPECT_EQ(events[3], "account MACHINE\\user, no elevation on this system");
+    EXPECT_EQ(events[4], "switches /quiet /log=C:\\logs\\setup.log");
     for (const char* event :
          {"medium D:\\", "medium listed: 1 folders, 2 files, 5000 bytes",
           "destination C:\\Vorkalindex", "folders: start", "folders: end", "copy: start",
           "copy: end, 2 files, 5000 bytes", "system files: start", "fonts: end",
-          "program files: end", "shortcuts and uninstall entry: end", "installed"}) {
+          "program files: end", "shortcuts: end", "uninstall entry: end", "installed"}) {
         EXPECT_TRUE(Holds(events, event)) << event;
     }
 }
@@ -182,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   w.SetRelaunchResult(kErrorCancelled);
                               },
                               {"/quiet"},
-                              740,
+                              1602,
                               "rights-refused"},
                       EndCase{"LinkedDestination",
                               [](FakeWindows& w) {
@@ -215,14 +216,14 @@ TEST_F(UnattendedTest, TheCopyStartedForRightsGetsTheSwitchesAndGivesItsExitCode
     EXPECT_TRUE(Holds(Events(windows), "the copy with administrator rights ended with 1603"));
 }
 
-// A log that cannot be opened is said through 1603 before anything happens.
-TEST_F(UnattendedTest, ALogThatCannotBeOpenedEndsWith1603AndInstallsNothing) {
+// A log that cannot be opened is said through 1622 before anything happens.
+TEST_F(UnattendedTest, ALogThatCannotBeOpenedEndsWith1622AndInstallsNothing) {
     for (const char* log : {"C:\\missing\\setup.log", "C:\\logs", "Q:\\setup.log"}) {
-        EXPECT_EQ(Start({"/quiet", std::string("/log=") + log}), kExitFailed) << log;
+        EXPECT_EQ(Start({"/quiet", std::string("/log=") + log}), kExitLogFailed) << log;
     }
     windows.AddFolder("C:\\elsewhere");
     windows.AddLink("C:\\logs\\linked", "C:\\elsewhere");
-    EXPECT_EQ(Start({"/quiet", "/log=C:\\logs\\linked"}), kExitFailed);
+    EXPECT_EQ(Start({"/quiet", "/log=C:\\logs\\linked"}), kExitLogFailed);
     EXPECT_FALSE(windows.Exists("C:\\Vorkalindex"));
 }
 

@@ -5,22 +5,28 @@
 namespace vorkal {
 
 void FakeWindows::AddLibrary(const std::string& path, bool hasRegisterExport,
-                             std::function<void()> onRegister) {
+                             std::function<void()> onRegister, int32_t registerResult) {
     libraries_[FakeLower(FullPath(path))] = {hasRegisterExport, std::move(onRegister),
-                                             FullPath(path)};
+                                             FullPath(path), registerResult};
 }
 
-LibraryHandle FakeWindows::LoadLibrary(const std::string& path) {
-    if (!FileExists(path) || libraries_.count(FakeLower(FullPath(path))) == 0) {
+LibraryHandle FakeWindows::LoadLibrary(const std::string& path, uint32_t& error) {
+    if (!FileExists(path)) {
+        error = kErrorModNotFound;
         return 0;
     }
+    if (libraries_.count(FakeLower(FullPath(path))) == 0) {
+        error = kErrorBadExeFormat;
+        return 0;
+    }
+    error = 0;
     const LibraryHandle handle = nextLibrary_++;
     loaded_[handle] = FakeLower(FullPath(path));
     libraryLoads_.push_back(FullPath(path));
     return handle;
 }
 
-bool FakeWindows::CallExport(LibraryHandle library, const std::string& name) {
+bool FakeWindows::CallExport(LibraryHandle library, const std::string& name, int32_t& result) {
     auto it = loaded_.find(library);
     if (it == loaded_.end()) {
         return false;
@@ -33,6 +39,7 @@ bool FakeWindows::CallExport(LibraryHandle library, const std::string& name) {
     if (found.onRegister) {
         found.onRegister();
     }
+    result = found.registerResult;
     return true;
 }
 

@@ -15,7 +15,7 @@ class FakeLink : public ShellLink {
     void SetWorkingDirectory(const std::string& folder) override {
         record_.workingDirectory = folder;
     }
-    bool Save(const std::string& linkFile) override {
+    uint32_t Save(const std::string& linkFile) override {
         record_.file = linkFile;
         return windows_.SaveLink(record_);
     }
@@ -24,6 +24,11 @@ class FakeLink : public ShellLink {
     FakeWindows& windows_;
     FakeShellLinkRecord record_;
 };
+
+// Results of a failed save as the shell gives them: a Windows error in an HRESULT.
+uint32_t SaveFailure(uint32_t error) {
+    return 0x80070000u | error;
+}
 
 } // namespace
 
@@ -34,22 +39,27 @@ std::unique_ptr<ShellLink> FakeWindows::CreateShellLink() {
     return std::make_unique<FakeLink>(*this);
 }
 
-bool FakeWindows::SaveLink(const FakeShellLinkRecord& link) {
+uint32_t FakeWindows::SaveLink(const FakeShellLinkRecord& link) {
+    if (linkSaveError_ != 0) {
+        return linkSaveError_;
+    }
     Resolved where;
     if (!Resolve(link.file, where) || where.device) {
-        return false;
+        return SaveFailure(kErrorInvalidName);
     }
     Located at = Locate(where);
     const std::shared_ptr<Node>& existing = at.node;
-    if (at.error != 0 || !at.parent ||
-        (existing && (existing->IsFolder() || (existing->attributes & kAttrReadOnly) != 0))) {
-        return false;
+    if (at.error != 0 || !at.parent) {
+        return SaveFailure(at.error != 0 ? at.error : kErrorPathNotFound);
+    }
+    if (existing && (existing->IsFolder() || (existing->attributes & kAttrReadOnly) != 0)) {
+        return SaveFailure(kErrorAccessDenied);
     }
     AddFile(Join(where), "link to " + link.target);
     FakeShellLinkRecord saved = link;
     saved.file = Join(where);
     links_.push_back(saved);
-    return true;
+    return 0;
 }
 
 std::string FakeWindows::ShellFolderPath(ShellFolder folder) {
@@ -104,6 +114,19 @@ std::unique_ptr<PlatformWorker> FakeWindows::CreateWorker() {
 
 void FakeWindows::EndProcess(unsigned code) {
     throw ProcessEnded{code};
+}
+
+bool FakeWindows::ProgramVersion(uint64_t& version) {
+    if (programVersion_) {
+        version = *programVersion_;
+    }
+    return programVersion_.has_value();
+}
+
+// Windows only records the pair; whether the move can be made is seen at the restart.
+uint32_t FakeWindows::MoveFileAtRestart(const std::string& from, const std::string& to) {
+    pendingRenames_.emplace_back(FullPath(from), FullPath(to));
+    return 0;
 }
 
 } // namespace vorkal

@@ -35,6 +35,8 @@ enum : uint32_t {
     kErrorNotSameDevice = 17, // a move from one volume to another
     kErrorDirNotEmpty = 145,  // a folder with entries cannot go
     kErrorDirectory = 267,    // a folder was asked for and something else has the name
+    kErrorModNotFound = 126,  // a library that is not there
+    kErrorBadExeFormat = 193, // a file that is no library
 };
 
 // How a drive is formatted.
@@ -145,6 +147,9 @@ class FakeWindows : public Platform {
         systemAccount_ = systemAccount;
     }
     void SetTime(const LocalTime& time) { time_ = time; }
+    void SetProcessFacts(const ProcessFacts& facts) { processFacts_ = facts; }
+    // The running program's own version resource; none unless set.
+    void SetProgramVersion(uint64_t version) { programVersion_ = version; }
     // Another process holds the product's one installation at a time.
     void SetSingleRunTaken(bool taken) { singleRunTaken_ = taken; }
     // Every entry has an owner: "Administrators" for what the scene or the program makes,
@@ -203,6 +208,10 @@ class FakeWindows : public Platform {
     static uint8_t PatternByte(int64_t offset);
     // The access list the entry has, its own or inherited; none when it was never given one.
     std::optional<FakeAccessList> AccessList(const std::string& path);
+    // What MoveFileAtRestart left for Windows to do at its next start: (from, to) pairs.
+    const std::vector<std::pair<std::string, std::string>>& PendingRenames() const {
+        return pendingRenames_;
+    }
     const std::vector<std::string>& Relaunches() const { return relaunches_; } // their folders
     unsigned TimeWaited() const { return waited_; } // milliseconds, in all
 
@@ -224,9 +233,10 @@ class FakeWindows : public Platform {
     int OpenRegKeys() const { return static_cast<int>(regHandles_.size()); }
 
     // ---- Libraries ----
-    // The file must exist at path. onRegister runs when "DllRegisterServer" is called.
+    // The file must exist at path. onRegister runs when "DllRegisterServer" is called, which
+    // then returns registerResult (an HRESULT).
     void AddLibrary(const std::string& path, bool hasRegisterExport,
-                    std::function<void()> onRegister = nullptr);
+                    std::function<void()> onRegister = nullptr, int32_t registerResult = 0);
     const std::vector<std::string>& LibraryLoads() const { return libraryLoads_; }
     const std::vector<std::string>& LibraryUnloads() const { return libraryUnloads_; }
     const std::vector<std::string>& ExportCalls() const { return exportCalls_; } // "path!name"
@@ -234,6 +244,8 @@ class FakeWindows : public Platform {
 
     // ---- Shell ----
     void FailShellLinkCreation(const std::string& text) { shellLinkError_ = text; }
+    // Saving a link fails with the result code (an HRESULT) while it is set; 0 lifts it.
+    void FailLinkSaves(uint32_t result) { linkSaveError_ = result; }
     void SetShellFolderPath(ShellFolder folder, const std::string& path) {
         shellFolders_[folder] = path;
     }
@@ -272,8 +284,8 @@ class FakeWindows : public Platform {
     bool RegSetDword(RegHandle key, const std::string& name, uint32_t value) override;
     RegRead RegQueryString(RegHandle key, const std::string& name, std::string& value) override;
     void RegCloseKey(RegHandle key) override;
-    LibraryHandle LoadLibrary(const std::string& path) override;
-    bool CallExport(LibraryHandle library, const std::string& name) override;
+    LibraryHandle LoadLibrary(const std::string& path, uint32_t& error) override;
+    bool CallExport(LibraryHandle library, const std::string& name, int32_t& result) override;
     void FreeLibrary(LibraryHandle library) override;
     std::unique_ptr<ShellLink> CreateShellLink() override;
     std::string ShellFolderPath(ShellFolder folder) override;
@@ -297,6 +309,9 @@ class FakeWindows : public Platform {
     void Wait(unsigned milliseconds) override;
     std::unique_ptr<PlatformWorker> CreateWorker() override;
     [[noreturn]] void EndProcess(unsigned code) override;
+    ProcessFacts DescribeProcess() override { return processFacts_; }
+    bool ProgramVersion(uint64_t& version) override;
+    uint32_t MoveFileAtRestart(const std::string& from, const std::string& to) override;
 
     // Used by the fake's own file and link objects.
     struct Node;
@@ -306,7 +321,7 @@ class FakeWindows : public Platform {
     // A move by name, or of an open file by its own handle: ownHandles are the mover's handles
     // on the source, which do not stand in its way.
     uint32_t MoveNode(const std::string& from, const std::string& to, bool replace, int ownHandles);
-    bool SaveLink(const FakeShellLinkRecord& link);
+    uint32_t SaveLink(const FakeShellLinkRecord& link);
     uint32_t TrustOfNode(const Node& node, Trust& trust) const;
     uint32_t ProtectNode(Node& node);
     uint32_t ForeignRightsOf(const Node& node, uint32_t& rights) const;
@@ -353,6 +368,7 @@ class FakeWindows : public Platform {
         bool hasRegisterExport;
         std::function<void()> onRegister;
         std::string path;
+        int32_t registerResult;
     };
 
     bool Resolve(const std::string& path, Resolved& out) const;
@@ -400,6 +416,7 @@ class FakeWindows : public Platform {
     std::vector<std::string> exportCalls_;
 
     std::optional<std::string> shellLinkError_;
+    uint32_t linkSaveError_ = 0;
     std::map<ShellFolder, std::string> shellFolders_;
     std::vector<FakeShellLinkRecord> links_;
     std::vector<FakeShellExecute> executes_;
@@ -408,7 +425,6 @@ class FakeWindows : public Platform {
 
     std::string programFolder_ = "C:\\";
     // As GetTempPath gives it: with its trailing backslash.
-    std::string temporaryFolder_ = "C:\\Users\\Person\\AppData\\Local\\Temp\\";
     std::string releaseList_;
     unsigned waited_ = 0;
     Elevation elevation_ = Elevation::Unavailable;
@@ -426,6 +442,10 @@ class FakeWindows : public Platform {
     LocalTime time_ = {2024, 3, 1, 9, 30, 5, 42};
     bool singleRunTaken_ = false;
     unsigned relaunchedExitCode_ = 0;
+    ProcessFacts processFacts_ = {"MACHINE", 4242, 32, false};
+    std::optional<uint64_t> programVersion_;
+    std::string temporaryFolder_ = "C:\\Temp";
+    std::vector<std::pair<std::string, std::string>> pendingRenames_;
 
     std::map<char, DriveEntry> driveKinds_;
     uint32_t currentQueryError_ = 0;

@@ -101,7 +101,12 @@ def check_consistency():
         check(f"{field} names a switch the program knows", parsed is not None and parsed[0] in switches)
 
     codes = program_exit_codes()
-    check("the program's exit codes are read", {112, 1602, 1603, 1618, 1639} <= codes.keys())
+    check("the program's exit codes are read",
+          {112, 740, 1602, 1603, 1618, 1622, 1638, 1639, 3010} <= codes.keys())
+    # What a package manager must make of the codes that tell an outcome other than a failure.
+    for code, response in {1602: "cancelledByUser", 1638: "alreadyInstalled",
+                           3010: "rebootRequiredToFinish"}.items():
+        check(f"{code} means {response}", codes.get(code) == response)
     listed = {entry["InstallerReturnCode"]: entry["ReturnResponse"]
               for entry in installer.get("ExpectedReturnCodes", [])}
     check(f"the expected return codes are the program's: {sorted(listed)} against {sorted(codes)}",

@@ -47,9 +47,12 @@ TEST_F(Win32Library, SelfRegistrationEntryPointIsCalled) {
     for (const char* name : {"Component.dll", "کتابخانه.dll"}) {
         ClearRegistered();
         const std::string path = Place("selfregister.dll", name);
-        const LibraryHandle library = platform_.LoadLibrary(path);
+        uint32_t error = 0;
+        const LibraryHandle library = platform_.LoadLibrary(path, error);
         ASSERT_NE(library, 0u) << name;
-        EXPECT_TRUE(platform_.CallExport(library, "DllRegisterServer")) << name;
+        int32_t result = -1;
+        EXPECT_TRUE(platform_.CallExport(library, "DllRegisterServer", result)) << name;
+        EXPECT_EQ(result, 0) << name;
         EXPECT_EQ(CompareStringOrdinal(ToUtf16(RegisteredValue()).c_str(), -1,
                                        ToUtf16(path).c_str(), -1, TRUE),
                   CSTR_EQUAL)
@@ -61,17 +64,22 @@ TEST_F(Win32Library, SelfRegistrationEntryPointIsCalled) {
 
 TEST_F(Win32Library, LibraryWithoutTheEntryPoint) {
     const std::string path = Place("noentrypoint.dll", "Plain.dll");
-    const LibraryHandle library = platform_.LoadLibrary(path);
+    uint32_t error = 0;
+    const LibraryHandle library = platform_.LoadLibrary(path, error);
     ASSERT_NE(library, 0u);
-    EXPECT_FALSE(platform_.CallExport(library, "DllRegisterServer"));
+    int32_t result = 0;
+    EXPECT_FALSE(platform_.CallExport(library, "DllRegisterServer", result));
     EXPECT_EQ(RegisteredValue(), "");
     platform_.FreeLibrary(library);
 }
 
 TEST_F(Win32Library, MissingOrInvalidLibraryDoesNotLoad) {
     test::WriteBytes(scratch_ / "NotALibrary.dll", "plain text, no image");
-    EXPECT_EQ(platform_.LoadLibrary(scratch_ / "Missing.dll"), 0u);
-    EXPECT_EQ(platform_.LoadLibrary(scratch_ / "NotALibrary.dll"), 0u);
+    uint32_t error = 0;
+    EXPECT_EQ(platform_.LoadLibrary(scratch_ / "Missing.dll", error), 0u);
+    EXPECT_EQ(error, static_cast<uint32_t>(ERROR_MOD_NOT_FOUND));
+    EXPECT_EQ(platform_.LoadLibrary(scratch_ / "NotALibrary.dll", error), 0u);
+    EXPECT_NE(error, 0u);
 }
 
 // What a library imports is looked for in its own folder.
@@ -79,7 +87,8 @@ TEST_F(Win32Library, DependenciesComeFromTheLibrarysOwnFolder) {
     test::MakeFolder(scratch_ / "component");
     const std::string path = Place("vorkaldependent.dll", "component\\vorkaldependent.dll");
     Place("dependency\\vorkaldependency.dll", "component\\vorkaldependency.dll");
-    const LibraryHandle library = platform_.LoadLibrary(path);
+    uint32_t error = 0;
+    const LibraryHandle library = platform_.LoadLibrary(path, error);
     EXPECT_NE(library, 0u);
     if (library != 0)
         platform_.FreeLibrary(library);
@@ -96,7 +105,8 @@ TEST_F(Win32Library, DependenciesAreNotTakenFromTheCurrentFolder) {
     Place("dependency\\vorkaldependency.dll", "medium\\vorkaldependency.dll");
     const std::string previous = platform_.CurrentDirectory();
     ASSERT_TRUE(platform_.SetCurrentDirectory(scratch_ / "medium"));
-    const LibraryHandle library = platform_.LoadLibrary(path);
+    uint32_t error = 0;
+    const LibraryHandle library = platform_.LoadLibrary(path, error);
     ASSERT_TRUE(platform_.SetCurrentDirectory(previous));
     EXPECT_EQ(library, 0u) << "the dependency was taken from the current folder";
     if (library != 0)

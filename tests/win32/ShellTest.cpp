@@ -41,7 +41,7 @@ TEST_F(Win32Shell, LinkUnderAPersianNameReadsBack) {
         ASSERT_NE(link, nullptr);
         link->SetPath(installDir + "\\Vorkalindex.EXE");
         link->SetWorkingDirectory(installDir);
-        EXPECT_TRUE(link->Save(linkFile)) << folder;
+        EXPECT_EQ(link->Save(linkFile), 0u) << folder;
 
         ASSERT_TRUE(platform_.FileExists(linkFile)) << folder;
         const LinkContent content = ReadLink(linkFile);
@@ -62,7 +62,7 @@ TEST_F(Win32Shell, SavingAgainOverwritesTheLink) {
         const std::unique_ptr<ShellLink> link = platform_.CreateShellLink();
         link->SetPath(installDir + "\\Vorkalindex.EXE");
         link->SetWorkingDirectory(installDir);
-        EXPECT_TRUE(link->Save(linkFile));
+        EXPECT_EQ(link->Save(linkFile), 0u);
         EXPECT_EQ(ReadLink(linkFile).folder, installDir);
     }
 }
@@ -71,7 +71,7 @@ TEST_F(Win32Shell, SavingIntoAMissingFolderFails) {
     const std::unique_ptr<ShellLink> link = platform_.CreateShellLink();
     link->SetPath(scratch_ / "Vorkalindex.EXE");
     link->SetWorkingDirectory(scratch_.Path());
-    EXPECT_FALSE(link->Save(scratch_ / "missing\\Vorkalindex.lnk"));
+    EXPECT_NE(link->Save(scratch_ / "missing\\Vorkalindex.lnk"), 0u);
 }
 
 // Without COM on the thread the object cannot be created; the error carries the system's text
