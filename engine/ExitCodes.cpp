@@ -25,6 +25,7 @@ const NoticeEntry kNotices[] = {
     {text::kDestinationRefused, {"destination-refused", kExitInvalidCommandLine}},
     {text::kInvalidCommandLine, {"invalid-command-line", kExitInvalidCommandLine}},
     {text::kAlreadyRunning, {"already-running", kExitAlreadyRunning}},
+    {text::kSingleRunFailed, {"single-run-failed", kExitFailed}},
 };
 
 // Whether the notice is the entry's text, a folder or file filled in where it names one.

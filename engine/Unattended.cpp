@@ -12,8 +12,17 @@ namespace vorkal {
 
 StartPlan PlanStart(const Switches& line, const std::vector<std::string>& arguments,
                     Platform& platform, SetupLog& log) {
-    if (line.logFile && !log.Open(platform, *line.logFile)) {
-        return {StartAction::End, kExitFailed};
+    const bool limited = platform.ProcessElevation() == Elevation::Limited;
+    if (line.logFile) {
+        // The copy started for rights writes to the file the first copy opened; a copy with
+        // rights of its own opens the name itself, through no link at all.
+        const bool opened = StartedForRights(platform)
+                                ? log.Take(platform, HandedLog(platform))
+                                : log.Open(platform, *line.logFile,
+                                           limited ? LinkRule::LastPart : LinkRule::EveryPart);
+        if (!opened) {
+            return {StartAction::End, kExitFailed};
+        }
     }
     LogStart(log, platform, arguments);
     if (!line.valid) {
@@ -24,13 +33,29 @@ StartPlan PlanStart(const Switches& line, const std::vector<std::string>& argume
     if (line.help) {
         return {StartAction::ShowSwitches, kExitInstalled};
     }
-    if (!StartedForRights(platform) && !platform.ClaimSingleRun()) {
+    // Only the copy that installs claims the one installation at a time; a copy without rights
+    // starts one that has them, which claims it.
+    if (limited) {
+        return {line.mode == RunMode::Wizard ? StartAction::Wizard : StartAction::Unattended,
+                kExitInstalled};
+    }
+    switch (platform.ClaimSingleRun()) {
+    case SingleRun::Claimed:
+        break;
+    case SingleRun::Taken:
         if (line.mode == RunMode::Wizard) {
             log.Write("the wizard runs already: its screen comes to the front");
             return {StartAction::FrontOtherCopy, kExitInstalled};
         }
         log.Notice(text::kAlreadyRunning);
         return {StartAction::End, kExitAlreadyRunning};
+    case SingleRun::Failed:
+        log.Notice(text::kSingleRunFailed);
+        if (line.mode == RunMode::Quiet) {
+            return {StartAction::End, kExitFailed};
+        }
+        return {StartAction::ShowNotice, line.any ? kExitFailed : kExitInstalled,
+                text::kSingleRunFailed};
     }
     return {line.mode == RunMode::Wizard ? StartAction::Wizard : StartAction::Unattended,
             kExitInstalled};
@@ -72,6 +97,7 @@ bool PrepareUnattended(const Switches& line, const std::string& defaultDestinati
                        TInstallState& state, Platform& platform, SetupLog& log,
                        std::string& destination, unsigned& exitCode) {
     destination = defaultDestination;
+    state.Log = &log;
     if (line.destination) {
         const char* notice = nullptr;
         const std::optional<std::string> chosen = DestinationFromSwitch(*line.destination, notice);
