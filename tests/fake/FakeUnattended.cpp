@@ -126,6 +126,15 @@ void FakeWindows::AddNamedObject(const std::string& name, const std::string& typ
     namedObjects_[key] = {type, account, kAnotherProcess};
 }
 
+void FakeWindows::SetSingleRunTaken(bool taken) {
+    singleRunHolder_ = taken ? kAnotherProcess : 0;
+    if (!taken) {
+        for (auto it = namedObjects_.begin(); it != namedObjects_.end();) {
+            it = it->second.process != kAnotherProcess ? namedObjects_.erase(it) : std::next(it);
+        }
+    }
+}
+
 SingleRun FakeWindows::ClaimSingleRun() {
     const std::string name = privateNamespaces_ ? kPrivateLock : kGlobalLock;
     if (singleRunHolder_ != 0) {

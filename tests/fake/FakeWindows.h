@@ -147,8 +147,9 @@ class FakeWindows : public Platform {
         systemAccount_ = systemAccount;
     }
     void SetTime(const LocalTime& time) { time_ = time; }
-    // Another installation holds the product's one installation at a time.
-    void SetSingleRunTaken(bool taken) { singleRunHolder_ = taken ? kAnotherProcess : 0; }
+    // Another installation holds the product's one installation at a time; or (false) none
+    // does, as when the process that held it has ended.
+    void SetSingleRunTaken(bool taken);
     // Whether the system has private namespaces (Windows Vista and later; not XP, nor Wine 8).
     void SetPrivateNamespaces(bool available) { privateNamespaces_ = available; }
     // Another process of the account made a kernel object of the type ("mutex", "event", ...)
