@@ -196,8 +196,13 @@ bool Win32Platform::ShellExecuteAsDesktopUser(const std::string& file, const std
     VARIANT shown = {};
     shown.vt = VT_I4;
     shown.lVal = show;
-    // Named as the shell headers declare it while their ShellExecute macro stands.
+    // The method's name in the shell headers went through their ShellExecute macro, which
+    // Win32Api.h takes away only after them.
+#ifdef UNICODE
     return SUCCEEDED(shell->ShellExecuteW(program.Get(), arguments, where, operation, shown));
+#else
+    return SUCCEEDED(shell->ShellExecuteA(program.Get(), arguments, where, operation, shown));
+#endif
 }
 
 bool Win32Platform::AddFontResource(const std::string& path) {
