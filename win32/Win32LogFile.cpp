@@ -180,6 +180,9 @@ HANDLE OpenThroughNoLink(const std::string& path, DWORD& error) {
         OwnedHandle next;
         error = OpenBelow(folder.Get(), parts[i], FILE_READ_ATTRIBUTES | FILE_TRAVERSE, FILE_OPEN,
                           FILE_DIRECTORY_FILE, next);
+        // A folder on the way that is not there is a path not found, as the file functions say.
+        if (error == ERROR_FILE_NOT_FOUND)
+            error = ERROR_PATH_NOT_FOUND;
         if (error != 0)
             return nullptr;
         if (IsLink(next.Get())) {
