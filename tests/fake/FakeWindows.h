@@ -139,8 +139,8 @@ class FakeWindows : public Platform {
     // The copy RelaunchElevated starts runs as this function when WaitForRelaunched waits for
     // it: on this same machine, as a process of its own with administrator rights, with the
     // arguments and in the folder it was given, and this process as the one that started it;
-    // what it returns (or
-    // ends the process with) is its exit code. Otherwise that copy ends with the code above.
+    // what it returns (or ends the process with) is its exit code. Otherwise that copy ends
+    // with the code above.
     void SetRelaunchedCopy(std::function<unsigned()> copy) { relaunchedCopy_ = std::move(copy); }
     void SetAccount(const std::string& name, bool systemAccount) {
         accountName_ = name;
