@@ -31,6 +31,7 @@ const NoticeEntry kNotices[] = {
     {text::kDestinationInUse, {"destination-in-use", kExitFailed}},
     {text::kMediumNotUnpacked, {"medium-not-unpacked", kExitFailed}},
     {text::kMediumRemoved, {"medium-removed", kExitFailed}},
+    {text::kSingleRunFailed, {"single-run-failed", kExitFailed}},
 };
 
 // Whether the notice is the entry's text, a folder or file filled in where it names one.

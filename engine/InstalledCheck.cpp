@@ -3,6 +3,7 @@
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
 #include "engine/Registry.h"
+#include "engine/SetupLog.h"
 #include "engine/StartUp.h"
 #include "engine/Texts.h"
 
@@ -24,6 +25,15 @@ bool TrustedFolder(Platform& platform, const std::string& program) {
     return error == 0 && trust != Trust::ForeignOwner;
 }
 
+// Whether no account but the administrators, SYSTEM, TrustedInstaller and the starting one may
+// change the folder: only then is the program in it the one the installation put there. A
+// file system without owners lets anybody change it.
+bool OthersCannotChange(Platform& platform, const std::string& folder) {
+    Trust trust = Trust::ForeignOwner;
+    return platform.QueryTrust(WithoutTrailingBackslash(folder), trust) == 0 &&
+           trust == Trust::Trusted;
+}
+
 } // namespace
 
 std::string InstalledProgram(Platform& platform) {
@@ -42,7 +52,7 @@ std::string InstalledProgram(Platform& platform) {
     return program;
 }
 
-void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
+void CheckInstalledProduct(Platform& platform, SetupLog& log, uintptr_t ownerWindow) {
     // The copy started for rights exists because the first copy found nothing to launch, and
     // would start the product with administrator rights.
     if (StartedForRights(platform)) {
@@ -52,7 +62,29 @@ void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow) {
     if (program.empty()) {
         return;
     }
-    platform.ShellExecute(ownerWindow, "open", program, "", FolderPart(program), kShowNormal);
+    const std::string folder = FolderPart(program);
+    if (!OthersCannotChange(platform, folder)) {
+        log.Write("installed as " + program +
+                  ", in a folder other accounts may change: not started, the wizard runs");
+        return;
+    }
+    // Started with administrator rights, the program would hand them to whatever the product
+    // runs: it is started as the signed-in person instead, or not at all.
+    if (platform.RunsAsSystemAccount()) {
+        log.Write("installed as " + program +
+                  "; not started: the system's account has no desktop of a person to start it on");
+    } else if (platform.ProcessElevation() == Elevation::Elevated) {
+        if (platform.ShellExecuteAsDesktopUser(program, folder, kShowNormal)) {
+            log.Write("installed as " + program +
+                      "; started through the desktop's shell, without administrator rights");
+        } else {
+            log.Write("installed as " + program +
+                      "; not started: no desktop shell can start it without administrator rights");
+        }
+    } else {
+        platform.ShellExecute(ownerWindow, "open", program, "", folder, kShowNormal);
+        log.Write("installed as " + program + "; started");
+    }
     platform.EndProcess(0);
 }
 

@@ -7,11 +7,15 @@
 
 namespace vorkal {
 
+class SetupLog;
+
 // The program file the uninstall entry names, when it exists; "" otherwise.
 std::string InstalledProgram(Platform& platform);
 
-// Launches the installed product and ends the process when the uninstall entry names an
-// existing program file; returns when the wizard should run.
-void CheckInstalledProduct(Platform& platform, uintptr_t ownerWindow);
+// When the uninstall entry names an existing program file in a folder no other account may
+// change, launches it with the rights of the person signed in (never with administrator rights
+// this process may have; nothing where it cannot) and ends the process; otherwise returns, and
+// the wizard runs. What it did goes into the log.
+void CheckInstalledProduct(Platform& platform, SetupLog& log, uintptr_t ownerWindow);
 
 } // namespace vorkal

@@ -186,6 +186,28 @@ class AppendFile {
   public:
     virtual ~AppendFile() = default;
     virtual bool Append(const std::string& bytes) = 0;
+    // The text by which the copy this process starts for rights takes this very file over
+    // (Platform::TakeAppendFile), so that copy never opens a name itself.
+    virtual std::string HandOver() = 0;
+};
+
+// How OpenAppendFile treats links on the way to the file.
+enum class LinkRule {
+    // A link at the name itself is not followed; one on the way is. For a process with no more
+    // rights than the person who named the file.
+    LastPart,
+    // No part of the path may be a link, and the file opened must be the one the full path
+    // names: for a process with rights of its own, which must not be led anywhere else.
+    EveryPart,
+};
+
+// What claiming the product's one installation at a time gives.
+enum class SingleRun {
+    Claimed, // this process holds it for the rest of its life
+    Taken,   // another installation holds it
+    // It could not be claimed for another reason (an object of another account or another
+    // type under its name, a refusal): no installation may start.
+    Failed,
 };
 
 // A drive as the folder chooser lists it.
@@ -299,6 +321,11 @@ class Platform {
     virtual void ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
                               const std::string& parameters, const std::string& folder,
                               int show) = 0;
+    // Opens the file through the shell of the signed-in person's desktop, so that it runs with
+    // that person's rights, not with this process's; false, with nothing started, where there
+    // is no such shell to ask (the system's account, no desktop shell running).
+    virtual bool ShellExecuteAsDesktopUser(const std::string& file, const std::string& folder,
+                                           int show) = 0;
 
     // Fonts in the running session.
     virtual bool AddFontResource(const std::string& path) = 0;
@@ -310,13 +337,18 @@ class Platform {
     virtual bool RunsAsSystemAccount() = 0;
     virtual LocalTime CurrentTime() = 0;
     // Opens the file for adding lines at its end, creating it when missing; others may read it
-    // and add to it meanwhile. A link at the name is not followed, and a file with more than
-    // one name is refused. Null and the system's error code on failure.
-    virtual std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path,
+    // and add to it meanwhile. Links are treated by the rule; an existing entry that is not a
+    // plain file with one name is refused. Null and the system's error code on failure.
+    virtual std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, LinkRule links,
                                                        uint32_t& error) = 0;
-    // Claims the product's one installation at a time for the rest of the process's life; false
-    // when another process holds it.
-    virtual bool ClaimSingleRun() = 0;
+    // In the copy started for rights: the file the process that started it handed over with
+    // that text (AppendFile::HandOver), taken from that process, which must be this same
+    // program and still running. Null and the system's error code on failure.
+    virtual std::unique_ptr<AppendFile> TakeAppendFile(const std::string& handed,
+                                                       uint32_t& error) = 0;
+    // Claims the product's one installation at a time for the rest of the process's life, in a
+    // place only the administrators and the system can make it.
+    virtual SingleRun ClaimSingleRun() = 0;
 
     // The process and its rights.
     virtual std::string ProgramFolder() = 0; // the folder holding the running program's file

@@ -30,23 +30,55 @@ std::string TimeText(const LocalTime& time) {
     return buffer;
 }
 
-bool SetupLog::Open(Platform& platform, const std::string& path) {
+std::string OneLine(const std::string& event) {
+    std::string line;
+    line.reserve(event.size());
+    for (size_t i = 0; i < event.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(event[i]);
+        if (c < 0x20) {
+            // The control pictures U+2400 to U+241F, in UTF-8.
+            line += "\xE2\x90";
+            line += static_cast<char>(0x80 + c);
+        } else if (c == 0x7F) {
+            line += "\xE2\x90\xA1"; // U+2421, the picture of DEL
+        } else if ((c == 0xC2 && i + 1 < event.size() &&
+                    static_cast<unsigned char>(event[i + 1]) == 0x85) ||
+                   (c == 0xE2 && i + 2 < event.size() &&
+                    static_cast<unsigned char>(event[i + 1]) == 0x80 &&
+                    (static_cast<unsigned char>(event[i + 2]) & 0xFE) == 0xA8)) {
+            // NEL, LINE SEPARATOR and PARAGRAPH SEPARATOR: U+2424, the picture of a new line.
+            line += "\xE2\x90\xA4";
+            i += c == 0xC2 ? 1 : 2;
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    return line;
+}
+
+bool SetupLog::Open(Platform& platform, const std::string& path, LinkRule links) {
     platform_ = &platform;
     uint32_t error = 0;
-    file_ = platform.OpenAppendFile(path, error);
+    file_ = platform.OpenAppendFile(path, links, error);
     return file_ != nullptr;
+}
+
+bool SetupLog::Take(Platform& platform, const std::string& handed) {
+    platform_ = &platform;
+    uint32_t error = 0;
+    file_ = platform.TakeAppendFile(handed, error);
+    return file_ != nullptr;
+}
+
+std::string SetupLog::HandOver() {
+    return file_ != nullptr ? file_->HandOver() : std::string();
 }
 
 void SetupLog::Write(const std::string& event) {
     if (file_ == nullptr) {
         return;
     }
-    // A line break inside an event would pass for a line of its own.
-    std::string line = TimeText(platform_->CurrentTime()) + "  ";
-    for (const char c : event) {
-        line += c == '\r' || c == '\n' ? ' ' : c;
-    }
-    file_->Append(line + "\r\n");
+    file_->Append(TimeText(platform_->CurrentTime()) + "  " + OneLine(event) + "\r\n");
 }
 
 void SetupLog::Notice(const std::string& notice, const std::string& detail) {

@@ -13,8 +13,14 @@ namespace vorkal {
 
 class SetupLog {
   public:
-    // Opens the file; false, with nothing written, when it cannot be opened.
-    bool Open(Platform& platform, const std::string& path);
+    // Opens the file, treating links by the rule; false, with nothing written, when it cannot be
+    // opened.
+    bool Open(Platform& platform, const std::string& path, LinkRule links);
+    // Takes over the file the process that started this one for rights opened and handed over;
+    // false, with nothing written, when it cannot be had.
+    bool Take(Platform& platform, const std::string& handed);
+    // The text by which a copy started for rights takes this file over; "" while none is open.
+    std::string HandOver();
     bool IsOpen() const { return file_ != nullptr; }
     // One line: the time, then the event. Nothing happens while no file is open.
     void Write(const std::string& event);
@@ -35,5 +41,10 @@ void LogStart(SetupLog& log, Platform& platform, const std::vector<std::string>&
 
 // "YYYY-MM-DD hh:mm:ss.mmm".
 std::string TimeText(const LocalTime& time);
+
+// The event as one line: every control character, and each character some readers take for
+// the end of a line, is written as its visible picture, so that no value inside an event can
+// make a line of its own.
+std::string OneLine(const std::string& event);
 
 } // namespace vorkal

@@ -1,15 +1,30 @@
 #include "engine/StartUp.h"
 
 #include "engine/Paths.h"
+#include "engine/SetupLog.h"
 
 namespace vorkal {
 
 namespace {
 
-// The argument that marks the copy started for rights, and the one that hands it the medium
-// the first copy chose.
+// The argument that marks the copy started for rights, the one that hands it the medium the
+// first copy chose, and the one that hands it the log the first copy opened.
 constexpr const char* kRelaunchedForRights = "/relaunched-for-rights";
 constexpr const char* kMediumArgument = "/medium=";
+constexpr const char* kLogArgument = "/log-from=";
+
+bool StartsWith(const std::string& text, const std::string& prefix) {
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+// How many of the arguments are the ones PrepareWizardStart put first.
+size_t OwnArgumentCount(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2 || arguments[0] != kRelaunchedForRights ||
+        !StartsWith(arguments[1], kMediumArgument)) {
+        return 0;
+    }
+    return arguments.size() >= 3 && StartsWith(arguments[2], kLogArgument) ? 3 : 2;
+}
 
 bool HoldsMedium(Platform& platform, const TInstallState& state, const std::string& folder) {
     return !folder.empty() && platform.DirectoryExists(JoinPath(folder, state.SourceDir));
@@ -30,12 +45,14 @@ std::string HandedMedium(const std::vector<std::string>& arguments) {
 
 std::vector<std::string> CallerArguments(Platform& platform) {
     std::vector<std::string> arguments = platform.Arguments();
-    const std::string medium = kMediumArgument;
-    if (arguments.size() >= 2 && arguments[0] == kRelaunchedForRights &&
-        arguments[1].compare(0, medium.size(), medium) == 0) {
-        arguments.erase(arguments.begin(), arguments.begin() + 2);
-    }
+    arguments.erase(arguments.begin(), arguments.begin() + OwnArgumentCount(arguments));
     return arguments;
+}
+
+std::string HandedLog(Platform& platform) {
+    const std::vector<std::string> arguments = platform.Arguments();
+    const size_t own = OwnArgumentCount(arguments);
+    return own == 3 ? arguments[2].substr(std::string(kLogArgument).size()) : std::string();
 }
 
 bool StartedForRights(Platform& platform) {
@@ -82,6 +99,12 @@ WizardStart PrepareWizardStart(TInstallState& state, Platform& platform) {
     // The caller's switches go along after the program's own, so that the elevated copy does
     // what was asked of this one.
     std::vector<std::string> arguments = {kRelaunchedForRights, kMediumArgument + state.StartDir};
+    // The log this copy opened with the rights of the person who named it is what the elevated
+    // copy writes to: it never opens a name it was handed, which could lead it, with its rights,
+    // to a file of someone else's choosing (a link changed while the consent prompt waits).
+    if (state.Log != nullptr && state.Log->IsOpen()) {
+        arguments.push_back(kLogArgument + state.Log->HandOver());
+    }
     const std::vector<std::string> caller = platform.Arguments();
     arguments.insert(arguments.end(), caller.begin(), caller.end());
     // A copy that was started elevated and still is not (elevation switched off) must not

@@ -17,7 +17,7 @@ enum class WizardStart {
 // Sets StartDir to the folder holding the medium's product folder: the folder of the program's
 // own file, else the current folder (a copy of setup.exe started from elsewhere). Where the
 // system can elevate and this process is not elevated, starts the program again elevated and
-// hands it that medium, which is all the elevated copy uses.
+// hands it that medium, which is all the elevated copy uses, and the log state.Log holds open.
 WizardStart PrepareWizardStart(TInstallState& state, Platform& platform);
 
 // The folder holding the medium's product folder, as PrepareWizardStart looks for it; "" when
@@ -30,5 +30,9 @@ bool StartedForRights(Platform& platform);
 // The arguments the program's caller gave: in the copy started for rights, those after the
 // ones PrepareWizardStart put first.
 std::vector<std::string> CallerArguments(Platform& platform);
+
+// In the copy started for rights: the text by which it takes over the log the first copy
+// opened; "" when it was handed none.
+std::string HandedLog(Platform& platform);
 
 } // namespace vorkal

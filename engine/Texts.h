@@ -169,3 +169,14 @@ inline constexpr const char* kRunOnceKey = "Software\\Microsoft\\Windows\\Curren
 inline constexpr const char* kDefaultLogName = "Vorkalindex-setup.log";
 
 } // namespace vorkal::text
+
+// The start: the one installation at a time.
+namespace vorkal::text {
+
+// The lock that lets one installation run at a time could not be claimed, though no other
+// installation holds it.
+inline constexpr const char* kSingleRunFailed =
+    "برنامه نصب نمي تواند از اجراي همزمان نصب ديگري جلوگيري كند و نصب را شروع نكرد. رايانه را "
+    "دوباره راه اندازي كنيد و برنامه نصب را دوباره اجرا كنيد";
+
+} // namespace vorkal::text

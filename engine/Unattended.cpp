@@ -18,11 +18,12 @@ namespace vorkal {
 namespace {
 
 // An unattended run leaves a log for whoever looks after it, asked for or not; one that cannot
-// be opened there is no reason to stop, since nobody asked for it.
+// be opened there is no reason to stop, since nobody asked for it. The account's temporary
+// folder is one its user can change, so no link is followed on the way to it.
 void OpenDefaultLog(Platform& platform, SetupLog& log) {
     const std::string folder = platform.TemporaryFolder();
     if (!folder.empty()) {
-        log.Open(platform, JoinPath(folder, text::kDefaultLogName));
+        log.Open(platform, JoinPath(folder, text::kDefaultLogName), LinkRule::EveryPart);
     }
 }
 
@@ -73,8 +74,15 @@ std::optional<std::string> PresetDestination(const Switches& line,
 
 StartPlan PlanStart(const Switches& line, const std::vector<std::string>& arguments,
                     Platform& platform, SetupLog& log) {
+    const bool limited = platform.ProcessElevation() == Elevation::Limited;
     if (line.logFile) {
-        if (!log.Open(platform, *line.logFile)) {
+        // The copy started for rights writes to the file the first copy opened; a copy with
+        // rights of its own opens the name itself, through no link at all.
+        const bool opened = StartedForRights(platform)
+                                ? log.Take(platform, HandedLog(platform))
+                                : log.Open(platform, *line.logFile,
+                                           limited ? LinkRule::LastPart : LinkRule::EveryPart);
+        if (!opened) {
             return {StartAction::End, kExitLogFailed};
         }
     } else if (line.mode != RunMode::Wizard) {
@@ -100,7 +108,16 @@ StartPlan PlanStart(const Switches& line, const std::vector<std::string>& argume
         }
         return {StartAction::ShowSwitches, kExitInstalled};
     }
-    if (!StartedForRights(platform) && !platform.ClaimSingleRun()) {
+    // Only the copy that installs claims the one installation at a time; a copy without rights
+    // starts one that has them, which claims it.
+    if (limited) {
+        return {line.mode == RunMode::Wizard ? StartAction::Wizard : StartAction::Unattended,
+                kExitInstalled};
+    }
+    switch (platform.ClaimSingleRun()) {
+    case SingleRun::Claimed:
+        break;
+    case SingleRun::Taken:
         // Whoever gave switches waits for an exit code, which must not say "installed".
         if (!line.any) {
             log.Write("the wizard runs already: its screen comes to the front");
@@ -108,6 +125,13 @@ StartPlan PlanStart(const Switches& line, const std::vector<std::string>& argume
         }
         log.Notice(text::kAlreadyRunning);
         return {StartAction::End, kExitAlreadyRunning};
+    case SingleRun::Failed:
+        log.Notice(text::kSingleRunFailed);
+        if (line.mode != RunMode::Wizard) {
+            return {StartAction::End, kExitFailed};
+        }
+        return {StartAction::ShowNotice, line.any ? kExitFailed : kExitInstalled,
+                text::kSingleRunFailed};
     }
     return {line.mode == RunMode::Wizard ? StartAction::Wizard : StartAction::Unattended,
             kExitInstalled};
@@ -148,6 +172,7 @@ void UnattendedProgress::ShowFinished(uint8_t) {}
 bool PrepareUnattended(const Switches& line, const std::string& defaultDestination,
                        TInstallState& state, Platform& platform, SetupLog& log,
                        std::string& destination, unsigned& exitCode) {
+    state.Log = &log;
     const char* notice = nullptr;
     const std::optional<std::string> chosen = PresetDestination(line, defaultDestination, notice);
     if (!chosen) {

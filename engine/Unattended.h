@@ -19,17 +19,19 @@ enum class StartAction {
     ShowSwitches,   // /? with the wizard: the box that lists the switches, then exit code 0
     ShowFault,      // an invalid line with the wizard: the box, then exit code 1639
     FrontOtherCopy, // the wizard runs already: its screen comes to the front, exit code 0
+    ShowNotice,     // the box of the start's last notice, then the plan's exit code
     End,            // ends at once with the plan's exit code, having said why in the log
 };
 
 struct StartPlan {
     StartAction action = StartAction::Wizard;
     unsigned exitCode = kExitInstalled;
+    const char* notice = nullptr; // what ShowNotice shows
 };
 
-// Opens the log the line names and writes its first lines, then claims the product's one
-// installation at a time (the copy started for rights is no second start: the copy that
-// started it holds the claim).
+// Opens the log the line names (the copy started for rights takes over the one the first copy
+// opened) and writes its first lines; then, in the copy that will install (one with rights),
+// claims the product's one installation at a time.
 StartPlan PlanStart(const Switches& line, const std::vector<std::string>& arguments,
                     Platform& platform, SetupLog& log);
 

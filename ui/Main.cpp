@@ -54,6 +54,14 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     unsigned code = plan.exitCode;
     switch (plan.action) {
     case StartAction::Wizard:
+        // A copy without rights holds no lock; the one it would start for rights would find the
+        // running wizard's lock only after the consent prompt. A wizard already shown on this
+        // desktop (which only its own user's programs reach) is brought to the front at once.
+        if (platform.ProcessElevation() == vorkal::Elevation::Limited &&
+            !vorkal::StartedForRights(platform) && BringRunningWizardToFront()) {
+            Request.log.Write("the wizard runs already: its screen comes to the front");
+            platform.EndProcess(code);
+        }
         break;
     case StartAction::Unattended:
         code = RunUnattendedStart(instance, platform);
@@ -67,6 +75,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         break;
     case StartAction::FrontOtherCopy:
         BringRunningWizardToFront();
+        break;
+    case StartAction::ShowNotice:
+        ShowMessageBox(nullptr, MessageKind::Warning, plan.notice);
         break;
     case StartAction::End:
         break;

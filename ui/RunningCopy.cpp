@@ -6,16 +6,17 @@ namespace vorkal::ui {
 
 // The screens are owned by the application's window; the one last active is the one in front
 // of the person, a modal screen or message box included.
-void BringRunningWizardToFront() {
+bool BringRunningWizardToFront() {
     const HWND application = FindWindowW(kApplicationClassName, nullptr);
     if (application == nullptr) {
-        return;
+        return false;
     }
     const HWND screen = GetLastActivePopup(application);
     if (IsIconic(application)) {
         ShowWindow(application, SW_RESTORE);
     }
     SetForegroundWindow(screen != nullptr ? screen : application);
+    return true;
 }
 
 } // namespace vorkal::ui

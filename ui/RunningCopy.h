@@ -3,6 +3,7 @@
 
 namespace vorkal::ui {
 
-void BringRunningWizardToFront();
+// False when no wizard's screen is on this desktop.
+bool BringRunningWizardToFront();
 
 } // namespace vorkal::ui

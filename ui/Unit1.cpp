@@ -4,6 +4,7 @@
 #include "engine/InstallState.h"
 #include "engine/InstalledCheck.h"
 #include "engine/Texts.h"
+#include "ui/RunRequest.h"
 #include "ui/Unit3.h"
 #include "ui/Unit5.h"
 #include "ui/kit/Application.h"
@@ -22,7 +23,7 @@ void TForm1::Create() {
 }
 
 void TForm1::FormCreate() {
-    CheckInstalledProduct(App.GetPlatform(), reinterpret_cast<uintptr_t>(Handle()));
+    CheckInstalledProduct(App.GetPlatform(), Request.log, reinterpret_cast<uintptr_t>(Handle()));
 }
 
 void TForm1::NextClick() {

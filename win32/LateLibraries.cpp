@@ -9,6 +9,7 @@ namespace {
 constexpr wchar_t kShell[] = L"shell32.dll";
 constexpr wchar_t kCom[] = L"ole32.dll";
 constexpr wchar_t kAutomation[] = L"oleaut32.dll";
+constexpr wchar_t kKernel[] = L"kernel32.dll";
 
 // The library stays loaded for the rest of the process, as an imported one would.
 template <typename Function> Function Late(const wchar_t* library, const char* name) {
@@ -75,6 +76,81 @@ HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFII
 BSTR SysAllocString(const OLECHAR* text) {
     static const auto function = Late<decltype(&::SysAllocString)>(kAutomation, "SysAllocString");
     return function != nullptr ? function(text) : nullptr;
+}
+
+void SysFreeString(BSTR text) {
+    static const auto function = Late<decltype(&::SysFreeString)>(kAutomation, "SysFreeString");
+    if (function != nullptr) {
+        function(text);
+    }
+}
+
+HANDLE CreateBoundaryDescriptorW(LPCWSTR name, ULONG flags) {
+    using Function = HANDLE(WINAPI*)(LPCWSTR, ULONG);
+    static const auto function = SystemFunction<Function>(kKernel, "CreateBoundaryDescriptorW");
+    if (function == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return function(name, flags);
+}
+
+BOOL AddSIDToBoundaryDescriptor(HANDLE* boundary, PSID sid) {
+    using Function = BOOL(WINAPI*)(HANDLE*, PSID);
+    static const auto function = SystemFunction<Function>(kKernel, "AddSIDToBoundaryDescriptor");
+    if (function == nullptr || *boundary == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return FALSE;
+    }
+    return function(boundary, sid);
+}
+
+void DeleteBoundaryDescriptor(HANDLE boundary) {
+    using Function = VOID(WINAPI*)(HANDLE);
+    static const auto function = SystemFunction<Function>(kKernel, "DeleteBoundaryDescriptor");
+    if (function != nullptr && boundary != nullptr) {
+        function(boundary);
+    }
+}
+
+HANDLE CreatePrivateNamespaceW(SECURITY_ATTRIBUTES* attributes, void* boundary, LPCWSTR alias) {
+    using Function = HANDLE(WINAPI*)(SECURITY_ATTRIBUTES*, void*, LPCWSTR);
+    static const auto function = SystemFunction<Function>(kKernel, "CreatePrivateNamespaceW");
+    if (function == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return function(attributes, boundary, alias);
+}
+
+HANDLE OpenPrivateNamespaceW(void* boundary, LPCWSTR alias) {
+    using Function = HANDLE(WINAPI*)(void*, LPCWSTR);
+    static const auto function = SystemFunction<Function>(kKernel, "OpenPrivateNamespaceW");
+    if (function == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return function(boundary, alias);
+}
+
+DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD flags) {
+    using Function = DWORD(WINAPI*)(HANDLE, LPWSTR, DWORD, DWORD);
+    static const auto function = SystemFunction<Function>(kKernel, "GetFinalPathNameByHandleW");
+    if (function == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return 0;
+    }
+    return function(file, path, size, flags);
+}
+
+BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR name, DWORD* size) {
+    using Function = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, DWORD*);
+    static const auto function = SystemFunction<Function>(kKernel, "QueryFullProcessImageNameW");
+    if (function == nullptr) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return FALSE;
+    }
+    return function(process, flags, name, size);
 }
 
 } // namespace vorkal::late

@@ -1,4 +1,5 @@
-// The shell, COM and automation functions the program calls. Their libraries are loaded on
+// The shell, COM and automation functions the program calls, and the system functions newer
+// than Windows XP. Their libraries are loaded on
 // first use, from the system folder by full path, not with the program: no screen needs them
 // before the first one shows, and loading them with the program delays that screen (under Wine
 // by about 50 ms). Call them by these names only; the shipped program's check refuses an import
@@ -24,5 +25,18 @@ HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFII
                          LPVOID* object);
 
 BSTR SysAllocString(const OLECHAR* text);
+void SysFreeString(BSTR text);
+
+// Windows Vista and later; where they are missing (Windows XP) each fails as the system's
+// function does, with ERROR_PROC_NOT_FOUND as the last error. Wine 8 has the boundary
+// functions only in name: CreateBoundaryDescriptorW gives null, and AddSIDToBoundaryDescriptor
+// ends the program, so it is called only with a descriptor CreateBoundaryDescriptorW gave.
+HANDLE CreateBoundaryDescriptorW(LPCWSTR name, ULONG flags);
+BOOL AddSIDToBoundaryDescriptor(HANDLE* boundary, PSID sid);
+void DeleteBoundaryDescriptor(HANDLE boundary);
+HANDLE CreatePrivateNamespaceW(SECURITY_ATTRIBUTES* attributes, void* boundary, LPCWSTR alias);
+HANDLE OpenPrivateNamespaceW(void* boundary, LPCWSTR alias);
+DWORD GetFinalPathNameByHandleW(HANDLE file, LPWSTR path, DWORD size, DWORD flags);
+BOOL QueryFullProcessImageNameW(HANDLE process, DWORD flags, LPWSTR name, DWORD* size);
 
 } // namespace vorkal::late

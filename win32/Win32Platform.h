@@ -55,14 +55,18 @@ class Win32Platform : public Platform {
     void ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
                       const std::string& parameters, const std::string& folder, int show) override;
 
+    bool ShellExecuteAsDesktopUser(const std::string& file, const std::string& folder,
+                                   int show) override;
     bool AddFontResource(const std::string& path) override;
     void BroadcastFontChange() override;
 
     std::string AccountName() override;
     bool RunsAsSystemAccount() override;
     LocalTime CurrentTime() override;
-    std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, uint32_t& error) override;
-    bool ClaimSingleRun() override;
+    std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, LinkRule links,
+                                               uint32_t& error) override;
+    std::unique_ptr<AppendFile> TakeAppendFile(const std::string& handed, uint32_t& error) override;
+    SingleRun ClaimSingleRun() override;
 
     std::string ProgramFolder() override;
     std::string TemporaryFolder() override;

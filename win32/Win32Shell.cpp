@@ -9,6 +9,10 @@
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
 
+#include <exdisp.h>
+#include <shldisp.h>
+#include <shlguid.h>
+
 namespace vorkal {
 
 namespace {
@@ -115,6 +119,91 @@ void Win32Platform::ShellExecute(uintptr_t owner, const std::string& verb, const
     JoinComApartment();
     late::ShellExecuteW(reinterpret_cast<HWND>(owner), ToUtf16(verb).c_str(), ToUtf16(file).c_str(),
                         ToUtf16(parameters).c_str(), ToUtf16(folder).c_str(), show);
+}
+
+namespace {
+
+// A BSTR of the text, freed with it.
+class ShellText {
+  public:
+    explicit ShellText(const std::string& text)
+        : text_(late::SysAllocString(ToUtf16(text).c_str())) {}
+    ShellText(const ShellText&) = delete;
+    ShellText& operator=(const ShellText&) = delete;
+    ~ShellText() { late::SysFreeString(text_); }
+    BSTR Get() const { return text_; }
+    VARIANT Variant() const {
+        VARIANT value = {};
+        value.vt = VT_BSTR;
+        value.bstrVal = text_;
+        return value;
+    }
+
+  private:
+    BSTR text_;
+};
+
+// The desktop's shell, which runs in the signed-in person's session with that person's own
+// rights: its window's browser, active view and that view's automation object, whose
+// application starts programs as the desktop does.
+bool DesktopShellDispatch(ComRef<IShellDispatch2>& shell) {
+    ComRef<IShellWindows> windows;
+    if (FAILED(late::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_LOCAL_SERVER,
+                                      IID_IShellWindows, windows.out())))
+        return false;
+    VARIANT location = {}; // VT_EMPTY: the desktop is found by its class alone
+    VARIANT root = {};
+    long window = 0;
+    ComRef<IDispatch> desktop;
+    if (windows->FindWindowSW(&location, &root, SWC_DESKTOP, &window, SWFO_NEEDDISPATCH,
+                              reinterpret_cast<IDispatch**>(desktop.out())) != S_OK ||
+        desktop.get() == nullptr)
+        return false;
+    ComRef<IServiceProvider> provider;
+    ComRef<IShellBrowser> browser;
+    ComRef<IShellView> view;
+    ComRef<IDispatch> background;
+    ComRef<IShellFolderViewDual> folderView;
+    ComRef<IDispatch> application;
+    return SUCCEEDED(desktop->QueryInterface(IID_IServiceProvider, provider.out())) &&
+           SUCCEEDED(
+               provider->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, browser.out())) &&
+           SUCCEEDED(browser->QueryActiveShellView(reinterpret_cast<IShellView**>(view.out()))) &&
+           SUCCEEDED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.out())) &&
+           SUCCEEDED(background->QueryInterface(IID_IShellFolderViewDual, folderView.out())) &&
+           SUCCEEDED(
+               folderView->get_Application(reinterpret_cast<IDispatch**>(application.out()))) &&
+           SUCCEEDED(application->QueryInterface(IID_IShellDispatch2, shell.out()));
+}
+
+} // namespace
+
+// The system's account has no person signed in whose shell could start it; a process with
+// raised rights would hand them on with any other way of starting.
+bool Win32Platform::ShellExecuteAsDesktopUser(const std::string& file, const std::string& folder,
+                                              int show) {
+    if (RunsAsSystemAccount())
+        return false;
+    JoinComApartment();
+    ComRef<IShellDispatch2> shell;
+    if (!DesktopShellDispatch(shell))
+        return false;
+    const ShellText program(file);
+    const ShellText directory(folder);
+    const ShellText verb("open");
+    VARIANT arguments = {};
+    VARIANT where = directory.Variant();
+    VARIANT operation = verb.Variant();
+    VARIANT shown = {};
+    shown.vt = VT_I4;
+    shown.lVal = show;
+    // The method's name in the shell headers went through their ShellExecute macro, which
+    // Win32Api.h takes away only after them.
+#ifdef UNICODE
+    return SUCCEEDED(shell->ShellExecuteW(program.Get(), arguments, where, operation, shown));
+#else
+    return SUCCEEDED(shell->ShellExecuteA(program.Get(), arguments, where, operation, shown));
+#endif
 }
 
 bool Win32Platform::AddFontResource(const std::string& path) {

@@ -1,35 +1,123 @@
-// What unattended starts use: the account, the local time, the log file and the product's one
-// installation at a time.
+// What unattended starts use: the account, the local time and the product's one installation at
+// a time.
 #include <vector>
 
+#include "win32/LateLibraries.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
+
+#include <aclapi.h>
 
 namespace vorkal {
 
 namespace {
 
-// Held, never closed, for the life of the process; in the global namespace, so a run under
-// another account or in another session counts as well.
-const wchar_t kSingleRunName[] = L"Global\\VorkalindexSetupRun";
+// The lock's place: a private namespace whose boundary only the administrators' tokens meet, so
+// that no other account can make anything in it first; where the system has no private
+// namespaces (Windows XP, Wine 8), a global name, so a run under another account or in another
+// session counts as well. Its handles are held, never closed, for the life of the process.
+const wchar_t kNamespace[] = L"VorkalindexSetup";
+const wchar_t kPrivateLockName[] = L"VorkalindexSetup\\Run";
+const wchar_t kGlobalLockName[] = L"Global\\VorkalindexSetupRun";
 
-class Win32AppendFile : public AppendFile {
+// A well-known account of the machine's own authority; freed with it.
+class MachineSid {
   public:
-    explicit Win32AppendFile(HANDLE handle) : handle_(handle) {}
-    Win32AppendFile(const Win32AppendFile&) = delete;
-    Win32AppendFile& operator=(const Win32AppendFile&) = delete;
-    ~Win32AppendFile() override { CloseHandle(handle_); }
-    bool Append(const std::string& bytes) override {
-        DWORD written = 0;
-        return WriteFile(handle_, bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                         nullptr) &&
-               written == bytes.size();
+    MachineSid(DWORD first, DWORD second) {
+        SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
+        if (!AllocateAndInitializeSid(&authority, second == 0 ? 1 : 2, first, second, 0, 0, 0, 0, 0,
+                                      0, &sid_))
+            sid_ = nullptr;
+    }
+    MachineSid(const MachineSid&) = delete;
+    MachineSid& operator=(const MachineSid&) = delete;
+    ~MachineSid() {
+        if (sid_ != nullptr)
+            FreeSid(sid_);
+    }
+    PSID Get() const { return sid_; }
+
+  private:
+    PSID sid_ = nullptr;
+};
+
+// What the lock is made with: owned by the administrators, who and the system alone have any
+// access to it.
+class LockSecurity {
+  public:
+    LockSecurity()
+        : administrators_(SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS),
+          system_(SECURITY_LOCAL_SYSTEM_RID, 0) {
+        if (administrators_.Get() == nullptr || system_.Get() == nullptr)
+            return;
+        EXPLICIT_ACCESS_W entries[2] = {};
+        const PSID sids[2] = {administrators_.Get(), system_.Get()};
+        for (int i = 0; i < 2; ++i) {
+            entries[i].grfAccessPermissions = GENERIC_ALL;
+            entries[i].grfAccessMode = SET_ACCESS;
+            entries[i].grfInheritance = NO_INHERITANCE;
+            entries[i].Trustee.TrusteeForm = TRUSTEE_IS_SID;
+            entries[i].Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+            entries[i].Trustee.ptstrName = static_cast<LPWSTR>(sids[i]);
+        }
+        if (SetEntriesInAclW(2, entries, nullptr, &list_) != ERROR_SUCCESS) {
+            list_ = nullptr;
+            return;
+        }
+        if (!InitializeSecurityDescriptor(&descriptor_, SECURITY_DESCRIPTOR_REVISION) ||
+            !SetSecurityDescriptorOwner(&descriptor_, administrators_.Get(), FALSE) ||
+            !SetSecurityDescriptorDacl(&descriptor_, TRUE, list_, FALSE))
+            return;
+        attributes_.nLength = sizeof(attributes_);
+        attributes_.lpSecurityDescriptor = &descriptor_;
+        attributes_.bInheritHandle = FALSE;
+        ready_ = true;
+    }
+    LockSecurity(const LockSecurity&) = delete;
+    LockSecurity& operator=(const LockSecurity&) = delete;
+    ~LockSecurity() {
+        if (list_ != nullptr)
+            LocalFree(list_);
+    }
+    bool Ready() const { return ready_; }
+    SECURITY_ATTRIBUTES* Attributes() { return &attributes_; }
+    PSID Administrators() const { return administrators_.Get(); }
+    // Whether an account trusted to hold the lock owns the object.
+    bool OwnedByAdministrators(HANDLE object) const {
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+        if (GetSecurityInfo(object, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
+                            nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+            return false;
+        const bool trusted = owner != nullptr && (EqualSid(owner, administrators_.Get()) ||
+                                                  EqualSid(owner, system_.Get()));
+        LocalFree(descriptor);
+        return trusted;
     }
 
   private:
-    HANDLE handle_;
+    MachineSid administrators_;
+    MachineSid system_;
+    PACL list_ = nullptr;
+    SECURITY_DESCRIPTOR descriptor_ = {};
+    SECURITY_ATTRIBUTES attributes_ = {};
+    bool ready_ = false;
 };
+
+// What making the lock's mutex gave. An existing mutex is another installation's where only
+// the administrators could have made it (in the private namespace), or where they own it; any
+// other failure (an object of another type under the name: ERROR_INVALID_HANDLE; one that
+// refuses access) was put there to stand in the way, and is no installation.
+SingleRun Outcome(HANDLE mutex, const LockSecurity* ownerCheck) {
+    if (mutex == nullptr)
+        return SingleRun::Failed;
+    if (GetLastError() != ERROR_ALREADY_EXISTS)
+        return SingleRun::Claimed;
+    const bool trusted = ownerCheck == nullptr || ownerCheck->OwnedByAdministrators(mutex);
+    CloseHandle(mutex);
+    return trusted ? SingleRun::Taken : SingleRun::Failed;
+}
 
 // The token's user; empty when the token cannot be asked.
 std::vector<BYTE> TokenUser() {
@@ -85,42 +173,28 @@ LocalTime Win32Platform::CurrentTime() {
             now.wMinute, now.wSecond, now.wMilliseconds};
 }
 
-std::unique_ptr<AppendFile> Win32Platform::OpenAppendFile(const std::string& path,
-                                                          uint32_t& error) {
-    // Append access alone makes every write land at the end, also beside another writer.
-    const HANDLE handle =
-        CreateFileW(FileSystemPath(path).c_str(), FILE_APPEND_DATA | SYNCHRONIZE,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        error = GetLastError();
-        return nullptr;
+SingleRun Win32Platform::ClaimSingleRun() {
+    LockSecurity security;
+    if (!security.Ready())
+        return SingleRun::Failed;
+    HANDLE boundary = late::CreateBoundaryDescriptorW(kNamespace, 0);
+    if (boundary == nullptr)
+        return Outcome(CreateMutexW(security.Attributes(), FALSE, kGlobalLockName), &security);
+    HANDLE space = nullptr;
+    if (late::AddSIDToBoundaryDescriptor(&boundary, security.Administrators())) {
+        space = late::CreatePrivateNamespaceW(security.Attributes(), boundary, kNamespace);
+        if (space == nullptr && GetLastError() == ERROR_ALREADY_EXISTS)
+            space = late::OpenPrivateNamespaceW(boundary, kNamespace);
     }
-    // A link at the name was opened as itself: it is not written through. A file with a second
-    // name may be someone else's file under a name the caller chose.
-    BY_HANDLE_FILE_INFORMATION information;
-    if (!GetFileInformationByHandle(handle, &information) ||
-        (information.dwFileAttributes &
-         (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) != 0 ||
-        information.nNumberOfLinks > 1) {
-        CloseHandle(handle);
-        error = ERROR_ACCESS_DENIED;
-        return nullptr;
-    }
-    error = 0;
-    return std::make_unique<Win32AppendFile>(handle);
-}
-
-bool Win32Platform::ClaimSingleRun() {
-    const HANDLE mutex = CreateMutexW(nullptr, FALSE, kSingleRunName);
-    // A mutex that another account made and this one may not open is held by that run.
-    if (mutex == nullptr)
-        return GetLastError() != ERROR_ACCESS_DENIED;
-    if (GetLastError() == ERROR_ALREADY_EXISTS) {
-        CloseHandle(mutex);
-        return false;
-    }
-    return true;
+    late::DeleteBoundaryDescriptor(boundary);
+    if (space == nullptr)
+        return SingleRun::Failed;
+    // The namespace lives while a handle on it does: held with the lock.
+    const SingleRun outcome =
+        Outcome(CreateMutexW(security.Attributes(), FALSE, kPrivateLockName), nullptr);
+    if (outcome != SingleRun::Claimed)
+        CloseHandle(space);
+    return outcome;
 }
 
 } // namespace vorkal

@@ -5,6 +5,7 @@
 #include "engine/InstallError.h"
 #include "engine/InstallState.h"
 #include "engine/InstalledCheck.h"
+#include "engine/SetupLog.h"
 #include "engine/Shortcuts.h"
 #include "engine/UninstallEntry.h"
 #include "tests/fake/FakeWindows.h"
@@ -31,7 +32,7 @@ class InstalledCheckTest : public ::testing::Test {
     // True when the check ended the process with exit code 0.
     bool Check() {
         try {
-            CheckInstalledProduct(fake, kOwner);
+            CheckInstalledProduct(fake, log, kOwner);
         } catch (const ProcessEnded& ended) {
             EXPECT_EQ(0u, ended.code);
             return true;
@@ -40,6 +41,7 @@ class InstalledCheckTest : public ::testing::Test {
     }
 
     FakeWindows fake;
+    SetupLog log;
 };
 
 TEST_F(InstalledCheckTest, LaunchesTheInstalledProgramInItsFolderAndEnds) {
@@ -87,7 +89,7 @@ TEST_F(InstalledCheckTest, WizardRunsWhenNothingInstalledIsFound) {
             windows.SetRegValue(RootKey::LocalMachine, kUninstall, MainProgram(c.value));
         }
 
-        EXPECT_NO_THROW(CheckInstalledProduct(windows, kOwner));
+        EXPECT_NO_THROW(CheckInstalledProduct(windows, log, kOwner));
 
         EXPECT_TRUE(windows.ShellExecutes().empty());
         EXPECT_EQ(0, windows.OpenRegKeys());
@@ -121,7 +123,7 @@ TEST_F(InstalledCheckTest, LaunchesOnlyFromATrustedFolderAndNeverWithRaisedRight
         }
         bool ended = false;
         try {
-            CheckInstalledProduct(windows, kOwner);
+            CheckInstalledProduct(windows, log, kOwner);
         } catch (const ProcessEnded&) {
             ended = true;
         }
@@ -161,7 +163,7 @@ TEST_F(InstalledCheckTest, WrongTypeValueIsAnErrorAndLaunchesNothing) {
                      MainProgram("D:\\Apps\\Vorkalindex\\Vorkalindex.exe", kRegBinary));
 
     try {
-        CheckInstalledProduct(fake, kOwner);
+        CheckInstalledProduct(fake, log, kOwner);
         ADD_FAILURE() << "no error";
     } catch (const InstallError& error) {
         EXPECT_STREQ("Invalid data type for 'MainProgram'", error.what());

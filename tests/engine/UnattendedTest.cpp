@@ -208,7 +208,11 @@ TEST_F(UnattendedTest, TheCopyStartedForRightsGetsTheSwitchesAndGivesItsExitCode
         windows.SetSingleRunTaken(false);
         windows.SetRelaunchedExitCode(code);
         EXPECT_EQ(Start({"/quiet", "/dir=D:\\V", std::string("/log=") + kLog}), code);
-        EXPECT_EQ(windows.RelaunchArguments().back(),
+        std::vector<std::string> handed = windows.RelaunchArguments().back();
+        ASSERT_EQ(handed.size(), 6u);
+        EXPECT_EQ(handed[2].rfind("/log-from=", 0), 0u);
+        handed.erase(handed.begin() + 2);
+        EXPECT_EQ(handed,
                   (std::vector<std::string>{"/relaunched-for-rights", "/medium=D:\\", "/quiet",
                                             "/dir=D:\\V", std::string("/log=") + kLog}));
         EXPECT_FALSE(windows.Exists("D:\\V"));
@@ -241,6 +245,7 @@ struct PlanCase {
     bool relaunched;
     StartAction action;
     unsigned code;
+    Elevation elevation = Elevation::Unavailable;
 };
 
 class PlanStartTest : public ::testing::TestWithParam<PlanCase> {};
@@ -249,6 +254,7 @@ TEST_P(PlanStartTest, DecidesBeforeAnyScreen) {
     const PlanCase& c = GetParam();
     FakeWindows windows;
     windows.SetSingleRunTaken(c.otherCopyRuns);
+    windows.SetElevation(c.elevation);
     std::vector<std::string> arguments;
     if (c.relaunched) {
         arguments = {"/relaunched-for-rights", "/medium=D:\\"};
@@ -269,7 +275,30 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"SecondWizard", {}, true, false, StartAction::FrontOtherCopy, 0},
         PlanCase{"SecondQuiet", {"/quiet"}, true, false, StartAction::End, 1618},
         PlanCase{"SecondPassive", {"/passive"}, true, false, StartAction::End, 1618},
-        PlanCase{"CopyStartedForRights", {"/quiet"}, true, true, StartAction::Unattended, 0},
+        PlanCase{"CopyStartedForRights",
+                 {"/quiet"},
+                 false,
+                 true,
+                 StartAction::Unattended,
+                 0,
+                 Elevation::Elevated},
+        PlanCase{"CopyStartedForRightsWhileAnotherInstalls",
+                 {"/quiet"},
+                 true,
+                 true,
+                 StartAction::End,
+                 1618,
+                 Elevation::Elevated},
+        // A copy without rights installs nothing itself: the copy it starts for them decides.
+        PlanCase{
+            "WizardWithoutRights", {}, true, false, StartAction::Wizard, 0, Elevation::Limited},
+        PlanCase{"QuietWithoutRights",
+                 {"/quiet"},
+                 true,
+                 false,
+                 StartAction::Unattended,
+                 0,
+                 Elevation::Limited},
         PlanCase{"Passive", {"/passive"}, false, false, StartAction::Unattended, 0},
         PlanCase{"Help", {"/?"}, false, false, StartAction::ShowSwitches, 0},
         PlanCase{"FaultWithScreens", {"/x"}, false, false, StartAction::ShowFault, 1639},

@@ -72,6 +72,17 @@ void FakeWindows::ShellExecute(uintptr_t owner, const std::string& verb, const s
     executes_.push_back({owner, verb, file, parameters, folder, show});
 }
 
+// The desktop's shell starts the program as the person signed in; the system's account has no
+// such person.
+bool FakeWindows::ShellExecuteAsDesktopUser(const std::string& file, const std::string& folder,
+                                            int show) {
+    if (!desktopShell_ || systemAccount_) {
+        return false;
+    }
+    executes_.push_back({0, "desktop-user", file, "", folder, show});
+    return true;
+}
+
 bool FakeWindows::AddFontResource(const std::string& path) {
     fontResources_.push_back(path);
     return FileExists(path);
@@ -79,6 +90,8 @@ bool FakeWindows::AddFontResource(const std::string& path) {
 
 uint32_t FakeWindows::RelaunchElevated(const std::string& folder,
                                        const std::vector<std::string>& arguments) {
+    // The consent prompt waits for the person; anything may happen meanwhile.
+    RunHooks("RelaunchElevated");
     relaunches_.push_back(folder);
     relaunchArguments_.push_back(arguments);
     return relaunchResult_;
@@ -88,7 +101,41 @@ unsigned FakeWindows::WaitForRelaunched() {
     if (relaunches_.empty() || relaunchResult_ != 0) {
         throw std::logic_error("fake: no copy was started for rights");
     }
-    return relaunchedExitCode_;
+    if (!relaunchedCopy_) {
+        return relaunchedExitCode_;
+    }
+    // The copy runs as a process of its own; this one waits, its handles open, until it ends.
+    const int process = process_;
+    const int parent = parentProcess_;
+    const std::vector<std::string> arguments = arguments_;
+    const Elevation elevation = elevation_;
+    const Resolved current = current_;
+    parentProcess_ = process_;
+    process_ = nextProcess_++;
+    arguments_ = relaunchArguments_.back();
+    elevation_ = Elevation::Elevated;
+    if (!SetCurrentDirectory(relaunches_.back())) {
+        throw std::logic_error("fake: the copy for rights cannot start in " + relaunches_.back());
+    }
+    unsigned code = 0;
+    try {
+        code = relaunchedCopy_();
+    } catch (const ProcessEnded& ended) {
+        code = ended.code;
+    }
+    // What the ended copy held goes with it.
+    if (singleRunHolder_ == process_) {
+        singleRunHolder_ = 0;
+    }
+    for (auto it = namedObjects_.begin(); it != namedObjects_.end();) {
+        it = it->second.process == process_ ? namedObjects_.erase(it) : std::next(it);
+    }
+    process_ = process;
+    parentProcess_ = parent;
+    arguments_ = arguments;
+    elevation_ = elevation;
+    current_ = current;
+    return code;
 }
 
 // No time passes: what another program does meanwhile is a hook on Wait.

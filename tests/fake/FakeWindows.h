@@ -32,6 +32,7 @@ struct ProcessEnded {
 
 // Windows error codes only the fake gives.
 enum : uint32_t {
+    kErrorInvalidHandle = 6,  // a handle that is not there
     kErrorNotSameDevice = 17, // a move from one volume to another
     kErrorDirNotEmpty = 145,  // a folder with entries cannot go
     kErrorDirectory = 267,    // a folder was asked for and something else has the name
@@ -142,6 +143,12 @@ class FakeWindows : public Platform {
     void SetRelaunchResult(uint32_t error) { relaunchResult_ = error; } // 0 or kErrorCancelled
     // The exit code the copy started for rights ends with.
     void SetRelaunchedExitCode(unsigned code) { relaunchedExitCode_ = code; }
+    // The copy RelaunchElevated starts runs as this function when WaitForRelaunched waits for
+    // it: on this same machine, as a process of its own with administrator rights, with the
+    // arguments and in the folder it was given, and this process as the one that started it;
+    // what it returns (or ends the process with) is its exit code. Otherwise that copy ends
+    // with the code above.
+    void SetRelaunchedCopy(std::function<unsigned()> copy) { relaunchedCopy_ = std::move(copy); }
     void SetAccount(const std::string& name, bool systemAccount) {
         accountName_ = name;
         systemAccount_ = systemAccount;
@@ -150,8 +157,16 @@ class FakeWindows : public Platform {
     void SetProcessFacts(const ProcessFacts& facts) { processFacts_ = facts; }
     // The running program's own version resource; none unless set.
     void SetProgramVersion(uint64_t version) { programVersion_ = version; }
-    // Another process holds the product's one installation at a time.
-    void SetSingleRunTaken(bool taken) { singleRunTaken_ = taken; }
+    // Another installation holds the product's one installation at a time; or (false) none
+    // does, as when the process that held it has ended.
+    void SetSingleRunTaken(bool taken);
+    // Whether the system has private namespaces (Windows Vista and later; not XP, nor Wine 8).
+    void SetPrivateNamespaces(bool available) { privateNamespaces_ = available; }
+    // Another process of the account made a kernel object of the type ("mutex", "event", ...)
+    // under the name: a "Global\" name, or in the product's private namespace (its name
+    // after "Private\"), which Windows lets only the administrators and SYSTEM make.
+    void AddNamedObject(const std::string& name, const std::string& type,
+                        const std::string& account);
     // Every entry has an owner: "Administrators" for what the scene or the program makes,
     // unless set here. An own entry such as "Users:modify" stays through every change above
     // it. The rights full, modify and write change an entry; read and read-execute do not;
@@ -184,8 +199,8 @@ class FakeWindows : public Platform {
     bool DeleteFile(const std::string& path);
     // Runs the action once, as another program would act, the next time the program calls the
     // Platform function of that name (CreateProtectedDirectory, HoldFolder, QueryTrust, OpenFile,
-    // Wait, HoldDriveRoot, LinkCount, and OpenFolder of a held folder): the moment between a
-    // check and the action it guards.
+    // Wait, HoldDriveRoot, LinkCount, OpenFolder of a held folder, RelaunchElevated): the moment
+    // between a check and the action it guards, or the consent prompt.
     void BeforeCall(const std::string& call, std::function<void()> action);
     // What an ordinary user's program may do, with the rights the access lists give that
     // account (a member of Users, Authenticated Users and Everyone): rename an entry it may
@@ -250,7 +265,11 @@ class FakeWindows : public Platform {
         shellFolders_[folder] = path;
     }
     const std::vector<FakeShellLinkRecord>& SavedLinks() const { return links_; }
+    // Every launch, its verb "desktop-user" where it went through the desktop's shell.
     const std::vector<FakeShellExecute>& ShellExecutes() const { return executes_; }
+    // Whether a desktop shell runs to start programs as the signed-in person (it does unless
+    // this says otherwise; the system's account never has one).
+    void SetDesktopShell(bool running) { desktopShell_ = running; }
     const std::vector<std::string>& FontResources() const { return fontResources_; }
     int FontChangeBroadcasts() const { return fontBroadcasts_; }
 
@@ -291,6 +310,8 @@ class FakeWindows : public Platform {
     std::string ShellFolderPath(ShellFolder folder) override;
     void ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
                       const std::string& parameters, const std::string& folder, int show) override;
+    bool ShellExecuteAsDesktopUser(const std::string& file, const std::string& folder,
+                                   int show) override;
     bool AddFontResource(const std::string& path) override;
     void BroadcastFontChange() override { ++fontBroadcasts_; }
     std::vector<std::string> Arguments() override { return arguments_; }
@@ -301,8 +322,10 @@ class FakeWindows : public Platform {
     std::string AccountName() override { return accountName_; }
     bool RunsAsSystemAccount() override { return systemAccount_; }
     LocalTime CurrentTime() override { return time_; }
-    std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, uint32_t& error) override;
-    bool ClaimSingleRun() override;
+    std::unique_ptr<AppendFile> OpenAppendFile(const std::string& path, LinkRule links,
+                                               uint32_t& error) override;
+    std::unique_ptr<AppendFile> TakeAppendFile(const std::string& handed, uint32_t& error) override;
+    SingleRun ClaimSingleRun() override;
     uint32_t RelaunchElevated(const std::string& folder,
                               const std::vector<std::string>& arguments) override;
     unsigned WaitForRelaunched() override;
@@ -315,6 +338,9 @@ class FakeWindows : public Platform {
 
     // Used by the fake's own file and link objects.
     struct Node;
+    // A log file handed over by a process to the copy it started for rights.
+    std::string HandOverFile(const std::shared_ptr<Node>& node);
+    void CloseHandedFile(const std::string& handed);
     struct Volume;
     size_t ReadNode(Node& node, int64_t offset, void* buffer, size_t count);
     size_t WriteNode(Node& node, const void* buffer, size_t count);
@@ -440,12 +466,31 @@ class FakeWindows : public Platform {
     std::string accountName_ = "MACHINE\\user";
     bool systemAccount_ = false;
     LocalTime time_ = {2024, 3, 1, 9, 30, 5, 42};
-    bool singleRunTaken_ = false;
+    static constexpr int kAnotherProcess = -1;
+    int singleRunHolder_ = 0; // the process that holds it; 0 for none
+    bool privateNamespaces_ = false;
+    struct NamedObject {
+        std::string type;
+        std::string account;
+        int process = kAnotherProcess;
+    };
+    std::map<std::string, NamedObject> namedObjects_; // by lower-case name
     unsigned relaunchedExitCode_ = 0;
     ProcessFacts processFacts_ = {"MACHINE", 4242, 32, false};
     std::optional<uint64_t> programVersion_;
     std::string temporaryFolder_ = "C:\\Temp";
     std::vector<std::pair<std::string, std::string>> pendingRenames_;
+    std::function<unsigned()> relaunchedCopy_;
+    int process_ = 1;       // the process the fake plays now
+    int parentProcess_ = 0; // the one that started it for rights; 0 for none
+    int nextProcess_ = 2;
+    struct Handed {
+        int process;
+        std::shared_ptr<Node> node;
+    };
+    std::map<std::string, Handed> handed_;
+    int nextHanded_ = 0x40;
+    bool desktopShell_ = true;
 
     std::map<char, DriveEntry> driveKinds_;
     uint32_t currentQueryError_ = 0;

@@ -14,6 +14,7 @@
 #include "engine/InstallState.h"
 #include "engine/InstalledCheck.h"
 #include "engine/ProgramFiles.h"
+#include "engine/SetupLog.h"
 #include "engine/Shortcuts.h"
 #include "engine/Texts.h"
 #include "tests/win32/TestSupport.h"
@@ -66,6 +67,7 @@ class Win32Steps : public ::testing::Test {
 
     ScratchFolder scratch_;
     CatchingPlatform platform_;
+    SetupLog log_;
     TInstallState state_;
     bool comReady_ = false;
 };
@@ -271,7 +273,8 @@ TEST_F(Win32Steps, TheUninstallEntryReadsBackValueByValue) {
 }
 
 // The entry's program is started in its own folder and the process ends; an entry that names
-// no program file lets the wizard run.
+// no program file lets the wizard run. Under Wine, whose processes all have administrator
+// rights, the program is started through the desktop's shell.
 TEST_F(Win32Steps, TheInstalledProductIsStartedOnlyWhenItsProgramExists) {
     const std::string productFolder = scratch_ / "وركاليندكس";
     const std::string program = productFolder + "\\Vorkalindex.exe";
@@ -303,7 +306,7 @@ TEST_F(Win32Steps, TheInstalledProductIsStartedOnlyWhenItsProgramExists) {
 
         std::optional<unsigned> ended;
         try {
-            CheckInstalledProduct(platform_, 0);
+            CheckInstalledProduct(platform_, log_, 0);
         } catch (const ProcessEnded& end) {
             ended = end.code;
         }
@@ -350,7 +353,7 @@ TEST_F(Win32StepsOddLength, InstalledCheckReadsAnOddLengthProgramPathAndEnds) {
 
         std::optional<unsigned> ended;
         try {
-            CheckInstalledProduct(platform_, 0);
+            CheckInstalledProduct(platform_, log_, 0);
         } catch (const ProcessEnded& end) {
             ended = end.code;
         }
