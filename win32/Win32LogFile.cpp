@@ -290,7 +290,7 @@ std::unique_ptr<AppendFile> Win32Platform::OpenAppendFile(const std::string& pat
 std::unique_ptr<AppendFile> Win32Platform::TakeAppendFile(const std::string& handed,
                                                           uint32_t& error) {
     if (handed.empty() || handed.find_first_not_of("0123456789") != std::string::npos ||
-        handed.size() > 19) {
+        handed.size() > (sizeof(uintptr_t) == 8 ? 19 : 9)) {
         error = ERROR_INVALID_PARAMETER;
         return nullptr;
     }
@@ -300,7 +300,10 @@ std::unique_ptr<AppendFile> Win32Platform::TakeAppendFile(const std::string& han
         error = code;
         return nullptr;
     }
-    const auto value = static_cast<uintptr_t>(std::stoull(handed));
+    // Read digit by digit: the C runtime's number readers pull in functions XP's lacks.
+    uintptr_t value = 0;
+    for (const char digit : handed)
+        value = value * 10 + static_cast<uintptr_t>(digit - '0');
     HANDLE duplicate = nullptr;
     if (!DuplicateHandle(parent.Get(), reinterpret_cast<HANDLE>(value), GetCurrentProcess(),
                          &duplicate, FILE_APPEND_DATA | FILE_READ_ATTRIBUTES | SYNCHRONIZE, FALSE,
