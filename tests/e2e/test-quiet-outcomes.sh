@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # What a deployment sees of /quiet: /? shows no window, ends with 0 and writes the switches into
 # the log that /quiet keeps in the temporary folder unasked; a medium file that another program
-# holds open for writing ends the run with a non-zero code and Windows error 32 in the log; a
-# whole run puts the shortcuts in the all-users folders, writes DisplayVersion (the setup
+# holds open for writing ends the run with a non-zero code and Windows error 32 in the log; one
+# that another program reads does not stop it; a whole run puts the shortcuts in the all-users folders, writes DisplayVersion (the setup
 # program's own, the sample product has no version resource) and InstallDate, and its log names
 # the computer; a medium of version 2.0.0.0 over the installed 1.0.0.0 ends with 1638 and
 # names both versions.
@@ -55,9 +55,17 @@ fi
 rm -f "$holder_ready"
 wait "$holder_pid" 2>/dev/null
 
+# Another program reads a medium file, letting others read it too, as a second machine reading
+# the same share does: the whole run goes on beside it.
+wine "$E2E_BUILD/tests/win32/holdfile.exe" read 'C:\medium\CAB\uninstall.dat' 'C:\holder-ready' \
+    >/dev/null 2>&1 &
+holder_pid=$!
+check "another program holds a medium file for reading" wait_until 30 test -e "$holder_ready"
 start_setup_with "$local_medium" /quiet '/log=C:\setup.log'
 wait_setup_code 180
-check "/quiet ends with 0 ($setup_code)" test "$setup_code" = 0
+rm -f "$holder_ready"
+wait "$holder_pid" 2>/dev/null
+check "/quiet ends with 0 beside a reader of the medium ($setup_code)" test "$setup_code" = 0
 cp "$(drive_c)/setup.log" "$screens/setup.log" 2>/dev/null
 link="$PRODUCT_TITLE.lnk"
 public_desktop=$(find "$(drive_c)/users" -maxdepth 3 -ipath '*/public/desktop' 2>/dev/null | head -n 1)
