@@ -139,9 +139,9 @@ class Wine:
 
 
 class Medium:
-    """A bench medium with the build's setup.exe at its root, and its release."""
+    """A bench medium with the build's setup.exe at its root, and its release if asked for."""
 
-    def __init__(self, work, label, setup, *layout):
+    def __init__(self, work, label, setup, layout, release=True):
         self.label = label
         self.folder = os.path.join(work, "medium-" + "-".join(a.lstrip("-") for a in layout))
         if not os.path.isdir(os.path.join(self.folder, "CAB")):
@@ -150,7 +150,8 @@ class Medium:
         shutil.copyfile(setup, os.path.join(self.folder, "setup.exe"))
         self.release = self.folder + "-release"
         self.release_medium = os.path.join(self.release, "medium")
-        self.make_release(setup)
+        if release:
+            self.make_release(setup)
 
     def make_release(self, setup):
         """The release of the medium, unsigned, made again whenever setup.exe changes."""
@@ -288,13 +289,13 @@ def main():
     files, folders, size_mib, memory_files = (1000, 10, 64, 10000) if args.quick \
         else (10000, 100, 512, 100000)
     small = Medium(args.work, "%s files of 4 KiB in %d folders" % (format(files, ","), folders),
-                   setup, "--bulk-files", str(files), "--bulk-folders", str(folders),
-                   "--bulk-size", "4096")
+                   setup, ["--bulk-files", str(files), "--bulk-folders", str(folders),
+                           "--bulk-size", "4096"])
     big = Medium(args.work, "one file of %d MiB" % size_mib, setup,
-                 "--big-file", str(size_mib << 20))
+                 ["--big-file", str(size_mib << 20)])
     huge = Medium(args.work, "%s files of 1 KiB" % format(memory_files, ","), setup,
-                  "--bulk-files", str(memory_files), "--bulk-folders", str(memory_files // 100),
-                  "--bulk-size", "1024")
+                  ["--bulk-files", str(memory_files), "--bulk-folders", str(memory_files // 100),
+                   "--bulk-size", "1024"], release=False)
 
     wine = Wine(os.path.join(args.work, "prefix"))
     try:

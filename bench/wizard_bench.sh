@@ -63,12 +63,17 @@ close_setup() {
 }
 
 install() {
-    local start
+    local start deadline=$((SECONDS + 600)) end
     open_destination
     start=$(now)
     xdotool key --window "$destination" Return 2>/dev/null
-    wait_until 600 desktop_link_made || { echo "the installation did not finish" >&2; exit 1; }
-    seconds_between "$start" "$(now)"
+    # Polled finely, without starting a process, for an end accurate to a few hundredths.
+    until desktop_link_made; do
+        [ "$SECONDS" -lt "$deadline" ] || { echo "the installation did not finish" >&2; exit 1; }
+        sleep 0.02
+    done
+    end=$(now)
+    seconds_between "$start" "$end"
     close_setup
 }
 
