@@ -204,6 +204,23 @@ class Sides:
         raise ValueError(side)
 
 
+def check_release(wine, medium):
+    """One untimed run of the release with a log, which must say that the medium was verified
+    against the list: otherwise the release side would time the plain path."""
+    wine.uninstall()
+    log = os.path.join(wine.drive_c, "bench-release.log")
+    if os.path.exists(log):
+        os.remove(log)
+    wine.run([os.path.join(medium.release_medium, "setup.exe"), "/quiet", "/dir=" + DESTINATION,
+              "/log=C:\\bench-release.log"], cwd=medium.release_medium)
+    with open(log, encoding="utf-8", errors="replace") as f:
+        verified = [line for line in f if "medium verified" in line]
+    if not verified:
+        sys.exit("the release of %s was not verified against its list (see %s)"
+                 % (medium.folder, log))
+    print("  release: " + verified[0].split("  ", 1)[-1].strip())
+
+
 def spread(values):
     return "%7.3f  (%.3f-%.3f)" % (statistics.median(values), min(values), max(values))
 
@@ -306,6 +323,7 @@ def main():
             names += ["baseline"] if baseline else []
             names += ["wizard"] if key == "small" else []
             print("%s, %d rounds, seconds:" % (medium.label, args.rounds), flush=True)
+            check_release(wine, medium)
             times = compare(sides, medium, names, args.rounds)
             print("  %-10s %7s  (min-max)" % ("side", "median"))
             for name in names:
