@@ -22,7 +22,7 @@ judged.
 
     bench/run_bench.py [--build build/win64] [--rounds 5] [--quick] [--baseline OTHER_BUILD]
 
---quick takes smaller media (1,000 files, one file of 64 MiB, 10,000 files for the memory) for a
+--quick takes smaller media (1,000 files, one file of 64 MiB, 2,000 files for the memory) for a
 check that the benchmark runs; the figures of the goals are those of the defaults. With
 --baseline, the install_bench.exe of another build (an earlier version, say) is timed in the same
 rounds too. The build needs setup.exe, install_bench.exe and bare_window.exe
@@ -303,7 +303,7 @@ def main():
     setup = os.path.join(build, "setup.exe")
     os.makedirs(args.work, exist_ok=True)
 
-    files, folders, size_mib, memory_files = (1000, 10, 64, 10000) if args.quick \
+    files, folders, size_mib, memory_files = (1000, 10, 64, 2000) if args.quick \
         else (10000, 100, 512, 100000)
     small = Medium(args.work, "%s files of 4 KiB in %d folders" % (format(files, ","), folders),
                    setup, ["--bulk-files", str(files), "--bulk-folders", str(folders),
