@@ -2,8 +2,10 @@
 # Installs and builds what the test rings named on the command line need, or all of them, then
 # runs them: host (host unit tests), fuzz (the fuzzers, for a bounded time), pe (the checks of
 # the shipped 32-bit program and of a release made with it), win32 (the Win32 layer tests under
-# Wine), e2e (the end-to-end runs of the wizard) and i686 (the shipped 32-bit program and the
-# 32-bit Win32 layer tests in an emulated 32-bit system). Exits non-zero on any failure.
+# Wine), e2e (the end-to-end runs of the wizard, two at a time) and i686 (the shipped 32-bit
+# program and the 32-bit Win32 layer tests in an emulated 32-bit system, whose preparation runs
+# beside the builds and the other rings). Prints each ring's time at its end. Exits non-zero on
+# any failure.
 # Usage: ./test.sh [RING...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -16,12 +18,28 @@ for ring in "${rings[@]}"; do
         exit 2
     fi
 done
+started=$SECONDS
 
 tools/install-deps.sh test
 
+# The emulated system is made once per machine, mostly by fetching and by the emulator: it goes
+# on beside the builds and the rings before its own, in a process group of its own so that it
+# ends with this script.
+prepare_pid=""
+prepare_log=build/i686-prepare.log
+if [[ " ${rings[*]} " == *" i686 "* ]]; then
+    mkdir -p build
+    setsid -w tests/i686/run.sh --prepare >"$prepare_log" 2>&1 &
+    prepare_pid=$!
+    trap 'kill -- -"$prepare_pid" 2>/dev/null || true' EXIT
+fi
+
+ring_started=$SECONDS
 tools/build.sh "${rings[@]}"
+echo "== built in $((SECONDS - ring_started)) s"
 
 for ring in "${rings[@]}"; do
+    ring_started=$SECONDS
     case $ring in
     host)
         echo "== host unit tests"
@@ -48,7 +66,17 @@ for ring in "${rings[@]}"; do
         ;;
     i686)
         echo "== the shipped 32-bit program in an emulated 32-bit system"
-        tests/i686/run.sh build/win32 build/i686-tests
+        prepared=0
+        wait "$prepare_pid" || prepared=$?
+        trap - EXIT
+        cat "$prepare_log"
+        case $prepared in
+        0) tests/i686/run.sh build/win32 build/i686-tests ;;
+        77) ;; # this machine cannot emulate or prepare the system: the ring is skipped
+        *) false ;;
+        esac
         ;;
     esac
+    echo "== $ring ring: $((SECONDS - ring_started)) s"
 done
+echo "== all rings: $((SECONDS - started)) s"

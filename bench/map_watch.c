@@ -31,6 +31,13 @@ static char* Title(Display* display, Window window) {
     return NULL;
 }
 
+/* A window may be gone by the time its title is asked for; that is no reason to stop watching. */
+static int IgnoreError(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         fprintf(stderr, "usage: map_watch TITLE\n");
@@ -41,6 +48,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "map_watch: no display\n");
         return 2;
     }
+    XSetErrorHandler(IgnoreError);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
     printf("ready\n");

@@ -3,6 +3,8 @@
 #   build.sh run        the 64-bit setup.exe with the sample medium's programs and the helper
 #                       that settles Wine's display (build/win64), and the shipped 32-bit
 #                       setup.exe (build/win32); no test program
+#   build.sh bench      the 64-bit setup.exe and the programs of the install benchmark
+#                       (build/win64)
 #   build.sh RING...    what the test rings name: the host build and its unit tests (host), the
 #                       32-bit product (pe), the 64-bit build with its Wine tests (win32, e2e),
 #                       the 32-bit product and the 32-bit Win32 layer tests (i686); the fuzz
@@ -38,6 +40,11 @@ if [ "$1" = run ]; then
     cmake --build build/win64 -j"$jobs" --target setup sample_product sample_library displayready
     configure_win32
     cmake --build build/win32 -j"$jobs" --target setup
+    exit 0
+fi
+if [ "$1" = bench ]; then
+    configure_win64
+    cmake --build build/win64 -j"$jobs" --target setup install_bench bare_window
     exit 0
 fi
 wanted=" $* "

@@ -7,16 +7,22 @@
 # ring says why and counts itself skipped.
 # Usage: run.sh [BUILD_DIR [TESTS_BUILD_DIR]], defaulting to build/win32 and build/i686-tests.
 # The screens, the shortcuts and the logs go to TESTS_BUILD_DIR/ring.
+#        run.sh --prepare   prepares the system only, so that it can be made while other work
+#                           runs; exits 0 once it is there, 77 when the ring is to be skipped
+#                           and 1 when the preparation failed, the ring's count printed then.
 set -uo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 source "$repo/tests/i686/machine.sh"
-build=$(realpath "${1:-$repo/build/win32}")
-tests_build=$(realpath -m "${2:-$repo/build/i686-tests}")
-out="$tests_build/ring"
+prepare_only=0
+if [ "${1:-}" = --prepare ]; then
+    prepare_only=1
+    shift
+fi
 
 skip() {
     echo "skipped: $1"
     echo "0 passed, 0 failed, 1 skipped"
+    [ $prepare_only -eq 1 ] && exit 77
     exit 0
 }
 
@@ -48,6 +54,11 @@ if [ ! -d "$system" ]; then
     # Systems of earlier recipes are of no more use.
     find "$cache" -mindepth 1 -maxdepth 1 -type d ! -path "$system" -exec rm -rf {} +
 fi
+[ $prepare_only -eq 1 ] && exit 0
+
+build=$(realpath "${1:-$repo/build/win32}")
+tests_build=$(realpath -m "${2:-$repo/build/i686-tests}")
+out="$tests_build/ring"
 
 # The run's input: the scripts, the release of the build's sample medium, the 32-bit Win32
 # layer tests.
