@@ -30,6 +30,10 @@ struct TInstallState {
     std::string WinDirBuf;
     uint8_t WindowsMajor = 0;
 
+    // The run made the destination itself: nothing was in it, and only the administrators can
+    // put anything there, so no file of the copy needs looking for before it is made.
+    bool DestinationIsNew = false;
+
     std::string TargetDir;
     std::string SrcPath;
     std::string DestPath;

@@ -83,11 +83,12 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
         progress.UpdateProgress(scale.Position(state.CopiedBytes),
                                 text::kFileCaption + state.SrcPath);
         progress.PumpEvents();
-        // An existing file is never overwritten: the check saves the copy, and the final move
-        // refuses an existing name all the same. The medium is found from the start folder,
+        // An existing file is never overwritten: a destination the run made holds none, the check
+        // saves the copy elsewhere, and the final move refuses an existing name all the same,
+        // so a new destination costs no lookup per file. The medium is found from the start folder,
         // wherever the folder chooser has moved the current folder in the meantime.
         // Events are also looked at inside a file, so a large one never stops the screen.
-        if (!platform.FileExists(state.DestPath)) {
+        if (state.DestinationIsNew || !platform.FileExists(state.DestPath)) {
             PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
                       shipped, ListedFor(state, platform, state.SrcPath),
                       [&progress] { progress.PumpEvents(); });

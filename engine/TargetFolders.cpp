@@ -154,8 +154,7 @@ void CheckContents(Platform& platform, InstallProgress& progress, const std::str
 // administrators alone may change, checked and then protected.
 std::unique_ptr<PlatformFolder> HoldDestination(Platform& platform, InstallProgress& progress,
                                                 PlatformFolder& parent, const std::string& name,
-                                                const std::string& destination) {
-    bool created = false;
+                                                const std::string& destination, bool& created) {
     std::unique_ptr<PlatformFolder> held =
         OpenOrCreate(platform, progress, parent, name, destination, FolderOpen::ToProtect, created);
     if (created) {
@@ -201,7 +200,8 @@ HeldFolders CreateTargetFolders(TInstallState& state, Platform& platform,
             CheckFolderAbove(platform, progress, *held.back(), path, false);
         }
     }
-    held.push_back(HoldDestination(platform, progress, *held.back(), names.back(), destination));
+    held.push_back(HoldDestination(platform, progress, *held.back(), names.back(), destination,
+                                   state.DestinationIsNew));
     // Below the held and protected destination only administrators can make entries, and what
     // was there is checked: a folder that exists already is one of those.
     for (const std::string& folder : state.SourceFolders) {

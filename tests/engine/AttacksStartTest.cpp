@@ -204,7 +204,7 @@ const StartCase kCases[] = {
          ASSERT_EQ(w.LinkAs("Mallory", "C:\\Temp\\j", kStartup), 0u);
      },
      {"/quiet", "/log=C:\\Temp\\j\\x.log"},
-     kExitFailed,
+     kExitLogFailed,
      [](FakeWindows& w) { EXPECT_FALSE(Installed(w)); }},
     // A copy that claims to be started for rights takes a log only from the process that
     // started it, never one it names.
@@ -212,7 +212,7 @@ const StartCase kCases[] = {
      [](FakeWindows& w) { w.SetElevation(Elevation::Elevated); },
      {"/relaunched-for-rights", "/medium=D:\\", "/log-from=64", "/quiet",
       "/log=C:\\ProgramData\\Startup\\x.bat"},
-     kExitFailed,
+     kExitLogFailed,
      [](FakeWindows& w) { EXPECT_FALSE(Installed(w)); }},
 
     // Without private namespaces (Windows XP, Wine) the lock has a global name anybody may take

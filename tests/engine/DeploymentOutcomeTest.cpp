@@ -10,6 +10,7 @@
 
 #include "engine/ExitCodes.h"
 #include "engine/InstallError.h"
+#include "engine/NoticeText.h"
 #include "engine/RunInstall.h"
 #include "engine/StartUp.h"
 #include "engine/Texts.h"
@@ -228,12 +229,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"notice install-error: Cannot open file \"D:\\CAB\\uninstall.dat\"",
                      "(Windows error 32)"},
                     false},
-        OutcomeCase{"QuietHelp",
-                    [](FakeWindows&) {},
-                    {"/quiet", "/?"},
-                    0,
-                    {std::string("usage: ") + text::kSwitchListTitle, "usage: /quiet"},
-                    false},
+        OutcomeCase{
+            "QuietHelp",
+            [](FakeWindows&) {},
+            {"/quiet", "/?"},
+            0,
+            {std::string("usage: ") + text::kSwitchListTitle, "usage: " + LeftToRightRun("/quiet")},
+            false},
         OutcomeCase{"PassiveWithABadSwitch",
                     [](FakeWindows&) {},
                     {"/passive", "/silent"},

@@ -261,13 +261,14 @@ TEST_F(ReleaseMediumTest, TheLogSaysWhetherTheMediumWasVerifiedAndWhyItStopped) 
             w.AddFile("D:\\" + path, content);
         }
         w.AddFile("D:\\CAB\\docs\\readme.txt", OneByteOff("read me"));
+        w.AddLibrary("C:\\WINDOWS\\System32\\shared.dll", true);
         w.SetProgramFolder("D:\\");
         w.SetCurrentDirectory("D:\\");
         w.SetReleaseList(release ? ListOf(kMedium) : "");
         TInstallState s;
         InitInstallState(s, w);
         SetupLog log;
-        ASSERT_TRUE(log.Open(w, "C:\\setup.log"));
+        ASSERT_TRUE(log.Open(w, "C:\\setup.log", LinkRule::EveryPart));
         RecordingProgress screen;
 
         const unsigned code = InstallUnattended(s, w, log, "C:\\Vorkalindex", screen);
@@ -279,7 +280,7 @@ TEST_F(ReleaseMediumTest, TheLogSaysWhetherTheMediumWasVerifiedAndWhyItStopped) 
                       std::string::npos);
             EXPECT_NE(written.find("notice medium-altered: "), std::string::npos) << written;
         } else {
-            EXPECT_EQ(code, kExitInstalled);
+            EXPECT_EQ(code, kExitInstalled) << written;
             EXPECT_NE(written.find("medium unverified"), std::string::npos) << written;
         }
     }
