@@ -127,7 +127,8 @@ TEST_F(Win32Library, DependenciesAreNotTakenFromThePath) {
     ASSERT_LT(length, 32767u);
     const std::wstring widened = ToUtf16(scratch_ / "onpath") + L";" + previous;
     ASSERT_TRUE(SetEnvironmentVariableW(L"PATH", widened.c_str()));
-    const LibraryHandle library = platform_.LoadLibrary(path);
+    uint32_t error = 0;
+    const LibraryHandle library = platform_.LoadLibrary(path, error);
     wchar_t after[32767];
     GetEnvironmentVariableW(L"PATH", after, 32767);
     SetEnvironmentVariableW(L"PATH", previous);
