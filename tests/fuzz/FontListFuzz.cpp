@@ -1,5 +1,5 @@
 // Installs three fonts with an arbitrary FONT.TXT on the fake Windows: whatever the list holds,
-// the step finishes, writes one value per font into each table, and copies every font.
+// the steps finish, copy every font and write one value per font into each table.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vorkal::TInstallState state;
     state.StartDir = "C:\\medium";
     vorkal::InstallFonts(state, windows);
+    vorkal::RegisterFonts(state, windows);
 
     for (const char* font : {"a.ttf", "b.ttf", "c.ttf"}) {
         if (windows.FileContent(std::string("C:\\WINDOWS\\Fonts\\") + font) != "font") {
