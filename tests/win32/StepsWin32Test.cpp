@@ -17,6 +17,7 @@
 #include "engine/SetupLog.h"
 #include "engine/Shortcuts.h"
 #include "engine/Texts.h"
+#include "engine/UninstallEntry.h"
 #include "tests/win32/TestSupport.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
@@ -129,6 +130,7 @@ TEST_F(Win32Fonts, ARealFontGoesIntoTheFontsFolderAndBothTables) {
         valueNames_.push_back(c.valueName);
 
         InstallFonts(state_, platform_);
+        RegisterFonts(state_, platform_);
 
         EXPECT_EQ(test::ReadBytes(installed_), font_);
         EXPECT_FALSE(platform_.FileExists(fontsFolder + "FONT.TXT"));
@@ -245,7 +247,7 @@ TEST_F(Win32Shortcuts, BothLinksReadBackUnderTheProductsPersianName) {
 TEST_F(Win32Steps, TheUninstallEntryReadsBackValueByValue) {
     state_.TotalBytes = 5 * 1024 + 1;
 
-    CreateShortcuts(state_, platform_);
+    WriteUninstallEntry(state_, platform_);
 
     const std::string folder = state_.InstallDir + "\\";
     struct Expected {
