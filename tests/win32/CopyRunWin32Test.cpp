@@ -90,10 +90,11 @@ TEST_F(Win32Medium, ScanSkipsRealHiddenAndSystemEntries) {
     EXPECT_EQ(state_.TotalBytes, 7 + 9 + 5);
 }
 
-// Windows' text for the error follows the full path of the file.
+// A program writing the file holds the copy off; Windows' text for the error follows the full
+// path of the file.
 TEST_F(Win32Medium, SourceHeldOpenCannotBeOpened) {
     AddFile("CAB\\held.txt", "content");
-    test::HeldFile held(medium_ + "\\CAB\\held.txt", FILE_SHARE_READ);
+    test::HeldFile held(medium_ + "\\CAB\\held.txt", FILE_SHARE_READ, GENERIC_WRITE);
     const std::string text =
         ErrorText([&] { CopyFileStream(platform_, "CAB\\held.txt", scratch_ / "copy.txt"); });
     EXPECT_EQ(text, "Cannot open file \"" + medium_ + "\\CAB\\held.txt\". " +

@@ -740,8 +740,9 @@ struct RegistryFault {
 TEST_F(Win32Faults, RegistryRefusingWritesNamesTheValueAndKeepsTheRestConsistent) {
     const std::string fontError = std::string("Failed to set data for '") + kFontName + "'";
     const RegistryFault cases[] = {
-        {"FirstFontTable", text::kFontsKey9x, fontError, false, false, false, false},
-        {"SecondFontTable", text::kFontsKeyNt, fontError, true, false, false, false},
+        // Every font is in place before any value is written.
+        {"FirstFontTable", text::kFontsKey9x, fontError, false, false, true, false},
+        {"SecondFontTable", text::kFontsKeyNt, fontError, true, false, true, false},
         {"UninstallEntry", uninstallKey_, "Failed to set data for 'UninstallString'", true, true,
          true, true},
     };

@@ -236,31 +236,42 @@ TEST(Win32Exists, TellsFilesFromFolders) {
 
 // Another program holds the source open: whatever sharing it allows, the exclusive open fails
 // with a sharing violation that the system can put into words.
-TEST(Win32OpenFile, ReadSharedFailsWhileAnotherHandleIsOpen) {
+// A file of the medium opens beside other readers, as many machines read one share, but never
+// beside a handle that may write it or that shares nothing.
+TEST(Win32OpenFile, ReadSharedOpensBesideReadersOnly) {
     ScratchFolder scratch;
     const std::string path = scratch / "held.txt";
     test::WriteBytes(path, "content");
     Win32Platform platform;
 
-    for (const DWORD share : {DWORD{0}, DWORD{FILE_SHARE_READ},
-                              DWORD{FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE}}) {
-        test::HeldFile held(path, share);
+    struct Other {
+        DWORD access;
+        DWORD share;
+        bool opens;
+    };
+    const DWORD all = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    for (const Other& other :
+         {Other{GENERIC_READ, 0, false}, Other{GENERIC_READ, FILE_SHARE_READ, true},
+          Other{GENERIC_READ, all, true}, Other{GENERIC_WRITE, all, false}}) {
+        test::HeldFile held(path, other.share, other.access);
         uint32_t error = 0;
-        EXPECT_EQ(platform.OpenFile(path, FileAccess::ReadShared, error), nullptr) << share;
-        EXPECT_EQ(error, kErrorSharingViolation) << share;
-        EXPECT_FALSE(platform.SystemMessage(error).empty());
+        const auto file = platform.OpenFile(path, FileAccess::ReadShared, error);
+        EXPECT_EQ(file != nullptr, other.opens) << other.access << " " << other.share;
+        if (!other.opens) {
+            EXPECT_EQ(error, kErrorSharingViolation) << other.access << " " << other.share;
+        }
     }
 
     uint32_t error = 0;
     const auto file = platform.OpenFile(path, FileAccess::ReadShared, error);
     ASSERT_NE(file, nullptr) << "open once the other handle is closed";
-    EXPECT_EQ(error, 0u);
     char buffer[16];
     EXPECT_EQ(file->Read(buffer, sizeof(buffer)), 7u);
     EXPECT_EQ(std::string(buffer, 7), "content");
 }
 
-TEST(Win32OpenFile, ExclusiveHandleKeepsOthersOut) {
+// While the program reads a medium file or writes a new one, nobody may write it.
+TEST(Win32OpenFile, OurHandlesKeepWritersOut) {
     ScratchFolder scratch;
     const std::string path = scratch / "mine.txt";
     test::WriteBytes(path, "x");
@@ -270,9 +281,9 @@ TEST(Win32OpenFile, ExclusiveHandleKeepsOthersOut) {
         uint32_t error = 0;
         const auto file = platform.OpenFile(name, access, error);
         ASSERT_NE(file, nullptr);
-        const HANDLE other =
-            CreateFileW(FileSystemPath(name).c_str(), GENERIC_READ,
-                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+        const HANDLE other = CreateFileW(FileSystemPath(name).c_str(), GENERIC_WRITE,
+                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                         nullptr, OPEN_EXISTING, 0, nullptr);
         EXPECT_EQ(other, INVALID_HANDLE_VALUE);
         EXPECT_EQ(GetLastError(), DWORD{ERROR_SHARING_VIOLATION});
         if (other != INVALID_HANDLE_VALUE)
@@ -284,8 +295,7 @@ TEST(Win32OpenFile, MissingSourceGivesFileNotFound) {
     ScratchFolder scratch;
     Win32Platform platform;
     uint32_t error = 0;
-    EXPECT_EQ(platform.OpenFile(scratch / "missing.txt", FileAccess::ReadShared, error),
-              nullptr);
+    EXPECT_EQ(platform.OpenFile(scratch / "missing.txt", FileAccess::ReadShared, error), nullptr);
     EXPECT_EQ(error, kErrorFileNotFound);
 }
 

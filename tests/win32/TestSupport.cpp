@@ -104,9 +104,9 @@ std::string FixturePath(const std::string& fileName) {
     return ToUtf8(folder) + "\\" + fileName;
 }
 
-HeldFile::HeldFile(const std::string& path, DWORD shareMode)
-    : handle_(CreateFileW(FileSystemPath(path).c_str(), GENERIC_READ, shareMode, nullptr,
-                          OPEN_EXISTING, 0, nullptr)) {
+HeldFile::HeldFile(const std::string& path, DWORD shareMode, DWORD access)
+    : handle_(CreateFileW(FileSystemPath(path).c_str(), access, shareMode, nullptr, OPEN_EXISTING,
+                          0, nullptr)) {
     EXPECT_TRUE(IsOpen()) << path;
 }
 

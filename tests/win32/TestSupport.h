@@ -79,7 +79,8 @@ template <typename Condition> bool WaitFor(Condition condition, DWORD millisecon
 // A file held open through a handle of its own, as another program holds it.
 class HeldFile {
   public:
-    HeldFile(const std::string& path, DWORD shareMode);
+    // Another program's handle on the file: reading unless access says otherwise.
+    HeldFile(const std::string& path, DWORD shareMode, DWORD access = GENERIC_READ);
     HeldFile(const HeldFile&) = delete;
     HeldFile& operator=(const HeldFile&) = delete;
     ~HeldFile();
