@@ -342,8 +342,10 @@ uninstall_value() { # uninstall_value NAME: the data of a value of the uninstall
         awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ +/, ""); print }'
 }
 
-product_links() { # the product's shortcut files anywhere in the prefix or its HOME
-    find "$WINEPREFIX/drive_c/users" "$HOME" -name "$PRODUCT_TITLE.lnk" 2>/dev/null | sort -u
+# the product's shortcut files in the prefix's profiles, the all-users Start menu or HOME
+product_links() {
+    find "$WINEPREFIX/drive_c/users" "$WINEPREFIX/drive_c/ProgramData" "$HOME" \
+        -name "$PRODUCT_TITLE.lnk" 2>/dev/null | sort -u
 }
 
 # An installation of the sample medium into C:\Vorkalindex is whole: the product tree without

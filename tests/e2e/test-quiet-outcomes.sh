@@ -21,6 +21,8 @@ cp -R "$medium" "$local_medium"
 # The log's events without their times.
 log_events() { sed -E 's/^[0-9-]+ [0-9:.]+  //' "$1" | tr -d '\r'; }
 log_has() { log_events "$1" | grep -qF -- "$2"; }
+# The switch names stand in the list fenced left to right, as the Persian box shows them.
+lists_switches() { log_events "$1" | grep -q 'usage: .*/quiet'; }
 
 before=$(visible_windows)
 start_setup_with "$local_medium" /quiet '/?'
@@ -32,7 +34,7 @@ default_log=$(find "$(drive_c)/users" -name Vorkalindex-setup.log 2>/dev/null | 
 check "/quiet without /log= logs to the temporary folder" test -n "$default_log"
 if [ -n "$default_log" ]; then
     cp "$default_log" "$screens/default.log"
-    check "that log lists the switches" log_has "$default_log" 'usage: /quiet'
+    check "that log lists the switches" lists_switches "$default_log"
     check "and ends with exit code 0" test "$(log_events "$default_log" | tail -n 1)" = 'exit code 0'
 fi
 
