@@ -159,76 +159,83 @@ constexpr DWORD kChangeRights = FILE_WRITE_DATA | FILE_APPEND_DATA | FILE_WRITE_
                                 FILE_WRITE_ATTRIBUTES | FILE_DELETE_CHILD | DELETE | WRITE_DAC |
                                 WRITE_OWNER | GENERIC_WRITE | GENERIC_ALL;
 
-// The trust of the entry behind an open handle that holds the right to read its security.
-DWORD TrustOfHandle(HANDLE handle, Trust& trust) {
+// The owner and access list of the entry behind an open handle that holds the right to read its
+// security; error is the system's code when they cannot be read.
+class HandleSecurity {
+  public:
+    explicit HandleSecurity(HANDLE handle)
+        : error(GetSecurityInfo(handle, SE_FILE_OBJECT,
+                                OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                                nullptr, &dacl, nullptr, &descriptor_)) {}
+    HandleSecurity(const HandleSecurity&) = delete;
+    HandleSecurity& operator=(const HandleSecurity&) = delete;
+    ~HandleSecurity() { LocalFree(descriptor_); }
+
     PSID owner = nullptr;
     PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const DWORD error = GetSecurityInfo(handle, SE_FILE_OBJECT,
-                                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                        &owner, nullptr, &dacl, nullptr, &descriptor);
-    if (error != ERROR_SUCCESS)
-        return error;
-    const TrustedAccounts trusted;
-    if (owner == nullptr || !trusted.Contains(owner)) {
-        trust = Trust::ForeignOwner;
-    } else if (dacl == nullptr) {
-        trust = Trust::ForeignWriter; // no list at all lets everyone do everything
-    } else {
-        trust = Trust::Trusted;
-        for (DWORD at = 0; at < dacl->AceCount; ++at) {
+    const DWORD error;
+
+    // Calls grant(sid, mask) for every entry that allows something of the entry itself: entries
+    // only for what is made below apply to nothing that exists, and entries that deny are not
+    // weighed, since what they take away is no reason to trust a grant.
+    template <class Grant> void ForEachGrant(Grant grant) const {
+        for (DWORD at = 0; dacl != nullptr && at < dacl->AceCount; ++at) {
             void* entry = nullptr;
             if (!GetAce(dacl, at, &entry))
                 continue;
             const auto* header = static_cast<const ACE_HEADER*>(entry);
-            // Entries only for what is made below apply to nothing that exists.
             if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
                 continue;
             const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-            PSID sid = const_cast<DWORD*>(&allowed->SidStart);
-            if ((allowed->Mask & kChangeRights) != 0 && !trusted.Contains(sid))
-                trust = Trust::ForeignWriter;
+            grant(PSID(const_cast<DWORD*>(&allowed->SidStart)), allowed->Mask);
         }
     }
-    LocalFree(descriptor);
+
+  private:
+    PSECURITY_DESCRIPTOR descriptor_ = nullptr;
+};
+
+// The trust of the entry behind an open handle that holds the right to read its security.
+DWORD TrustOfHandle(HANDLE handle, Trust& trust) {
+    const HandleSecurity security(handle);
+    if (security.error != ERROR_SUCCESS)
+        return security.error;
+    const TrustedAccounts trusted;
+    if (security.owner == nullptr || !trusted.Contains(security.owner)) {
+        trust = Trust::ForeignOwner;
+    } else if (security.dacl == nullptr) {
+        trust = Trust::ForeignWriter; // no list at all lets everyone do everything
+    } else {
+        trust = Trust::Trusted;
+        security.ForEachGrant([&](PSID sid, DWORD mask) {
+            if ((mask & kChangeRights) != 0 && !trusted.Contains(sid))
+                trust = Trust::ForeignWriter;
+        });
+    }
     return 0;
 }
 
 // The rights that accounts outside the trusted ones are granted on the entry behind an open
-// handle that holds the right to read its security. Entries that deny are not weighed: what
-// they take away is no reason to trust a grant.
+// handle that holds the right to read its security.
 DWORD ForeignRightsOfHandle(HANDLE handle, uint32_t& rights) {
-    PSID owner = nullptr;
-    PACL dacl = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    const DWORD error = GetSecurityInfo(handle, SE_FILE_OBJECT,
-                                        OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
-                                        &owner, nullptr, &dacl, nullptr, &descriptor);
-    if (error != ERROR_SUCCESS)
-        return error;
+    const HandleSecurity security(handle);
+    if (security.error != ERROR_SUCCESS)
+        return security.error;
     const TrustedAccounts trusted;
-    if (owner == nullptr || !trusted.Contains(owner) || dacl == nullptr) {
+    if (security.owner == nullptr || !trusted.Contains(security.owner) ||
+        security.dacl == nullptr) {
         rights = FILE_ALL_ACCESS; // an owner may give itself anything; no list lets all do all
-    } else {
-        GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
-                                   FILE_ALL_ACCESS};
-        rights = 0;
-        for (DWORD at = 0; at < dacl->AceCount; ++at) {
-            void* entry = nullptr;
-            if (!GetAce(dacl, at, &entry))
-                continue;
-            const auto* header = static_cast<const ACE_HEADER*>(entry);
-            if (header->AceType != ACCESS_ALLOWED_ACE_TYPE || (header->AceFlags & INHERIT_ONLY_ACE))
-                continue;
-            const auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-            if (trusted.Contains(const_cast<DWORD*>(&allowed->SidStart)))
-                continue;
-            DWORD mask = allowed->Mask;
-            MapGenericMask(&mask, &mapping);
-            rights |= mask;
-        }
+        return 0;
     }
-    LocalFree(descriptor);
+    GENERIC_MAPPING mapping = {FILE_GENERIC_READ, FILE_GENERIC_WRITE, FILE_GENERIC_EXECUTE,
+                               FILE_ALL_ACCESS};
+    rights = 0;
+    security.ForEachGrant([&](PSID sid, DWORD mask) {
+        if (trusted.Contains(sid))
+            return;
+        MapGenericMask(&mask, &mapping);
+        rights |= mask;
+    });
     return 0;
 }
 
