@@ -59,6 +59,7 @@ void InstallFonts(TInstallState& state, Platform& platform) {
     }
 
     const std::vector<FindEntry> entries = SearchDirectory(platform, source, kSearchEverything);
+    CheckFlatFolder(state, platform, "Fonts", entries);
     ShippedNames shipped;
     for (const FindEntry& entry : entries) {
         shipped.Add(state.TargetDir + entry.name);

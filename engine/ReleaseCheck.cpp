@@ -21,21 +21,15 @@ void Log(const TInstallState& state, const std::string& event) {
     }
 }
 
-// The files of a flat folder as the system and font steps find them: every non-empty entry of
-// the top level, hidden and system ones included.
-std::vector<std::pair<std::string, int64_t>> FlatFiles(const TInstallState& state,
-                                                       Platform& platform, const char* folder) {
-    std::vector<std::pair<std::string, int64_t>> files;
+// The entries of a flat folder as the system and font steps find them: every entry of the top
+// level, hidden and system ones included; none when the folder is not there.
+std::vector<FindEntry> FlatEntries(const TInstallState& state, Platform& platform,
+                                   const char* folder) {
     const std::string path = JoinPath(state.StartDir, folder);
     if (!platform.DirectoryExists(path)) {
-        return files;
+        return {};
     }
-    for (const FindEntry& entry : SearchDirectory(platform, path, kSearchEverything)) {
-        if (entry.size != 0) {
-            files.emplace_back(JoinPath(folder, entry.name), entry.size);
-        }
-    }
-    return files;
+    return SearchDirectory(platform, path, kSearchEverything);
 }
 
 } // namespace
@@ -67,9 +61,22 @@ void CheckMediumAgainstList(const TInstallState& state, Platform& platform) {
     }
     CheckListing(*state.Release, platform, state.StartDir, state.SourceDir, true, tree);
     for (const char* folder : kFlatFolders) {
-        CheckListing(*state.Release, platform, state.StartDir, folder, false,
-                     FlatFiles(state, platform, folder));
+        CheckFlatFolder(state, platform, folder, FlatEntries(state, platform, folder));
     }
+}
+
+void CheckFlatFolder(const TInstallState& state, Platform& platform, const char* folder,
+                     const std::vector<FindEntry>& entries) {
+    if (!state.Release) {
+        return;
+    }
+    std::vector<std::pair<std::string, int64_t>> files;
+    for (const FindEntry& entry : entries) {
+        if (entry.size != 0) {
+            files.emplace_back(JoinPath(folder, entry.name), entry.size);
+        }
+    }
+    CheckListing(*state.Release, platform, state.StartDir, folder, false, files);
 }
 
 const ListedFile* ListedFor(const TInstallState& state, Platform& platform,

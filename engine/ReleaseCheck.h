@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/InstallState.h"
 
@@ -18,6 +19,12 @@ void LoadReleaseList(TInstallState& state, Platform& platform);
 // scan found, and the files of System\ and Fonts\, are exactly those listed, with their sizes.
 // Runs before anything is written.
 void CheckMediumAgainstList(const TInstallState& state, Platform& platform);
+
+// With a list: throws as above unless the entries a step found in System\ or Fonts\ (given as
+// "System" or "Fonts") are exactly those listed. The steps list their folder again when they
+// run, and a file taken away since the first check must not simply be left out.
+void CheckFlatFolder(const TInstallState& state, Platform& platform, const char* folder,
+                     const std::vector<FindEntry>& entries);
 
 // The list's entry for a file of the medium, given relative to the medium's folder (CAB\a.txt);
 // null for a plain build's medium. A file the list does not hold throws as above.

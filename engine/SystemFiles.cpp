@@ -158,6 +158,7 @@ void InstallSystemFiles(TInstallState& state, Platform& platform) {
     // SYSTEM.TXT belongs to the medium: a file of that name in the system folder is another
     // program's and stays untouched.
     const std::vector<FindEntry> entries = SearchDirectory(platform, source, kSearchEverything);
+    CheckFlatFolder(state, platform, "System", entries);
     ShippedNames shipped;
     for (const FindEntry& entry : entries) {
         shipped.Add(state.TargetDir + entry.name);

@@ -206,6 +206,22 @@ const AlteredCase kAltered[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, AlteredMediumTest, ::testing::ValuesIn(kAltered),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A font taken from the medium once the listing was found right is not simply left out.
+TEST_F(ReleaseMediumTest, AFontTakenAwayWhileTheProductCopiesStopsTheRun) {
+    progress.onPump = [this, done = false]() mutable {
+        if (!done && windows.Exists("C:\\Vorkalindex")) {
+            done = true;
+            windows.DeleteFile("D:\\Fonts\\nazli.ttf");
+        }
+    };
+
+    const std::optional<InstallError> error = Install();
+
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->Subject(), "D:\\Fonts\\nazli.ttf");
+    ExpectNothingRegistered();
+}
+
 // The shell's "run as administrator" with the program's own arguments: the copy with rights is
 // handed a medium of the user's, laid out like the release's.
 TEST_F(ReleaseMediumTest, AMediumHandedToTheCopyWithRightsMustBeTheReleases) {
