@@ -70,6 +70,8 @@ unsigned StartProgram(FakeWindows& windows) {
             return kWizardShows;
         case WizardStart::Relaunched:
             return windows.WaitForRelaunched();
+        case WizardStart::ConsentRefused:
+            return kExitCancelled;
         case WizardStart::MediumMissing:
         case WizardStart::RightsRefused:
             return kExitFailed;

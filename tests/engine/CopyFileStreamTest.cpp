@@ -72,6 +72,9 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
         {block, {block}},
         {block + 1, {block, 1}},
         {2 * block + 27120, {block, block, 27120}},
+        // From four blocks on, the next block is read on a second thread, a mebibyte at a time.
+        {4 * block, {4 * block}},
+        {9 * block + 27120, {4 * block, 4 * block, block + 27120}},
     };
     for (const Case& c : cases) {
         BlockRecorder windows;
@@ -278,6 +281,40 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
                 EXPECT_FALSE(windows.Exists("C:\\a.bin")) << size;
             }
         }
+    }
+}
+
+// A read that fails ahead, on the second thread, or a write that fails while the next block is
+// read there: the copy fails with the error of the first block that failed, and leaves nothing.
+TEST(CopyFileStreamTest, AFailureBesideAReadAheadLeavesNoFile) {
+    const int64_t size = 9 * kCopyBlockSize + 27120;
+    struct Case {
+        const char* name;
+        std::function<void(FakeWindows&)> fault;
+        ErrorKind kind;
+    } cases[] = {
+        {"ReadFailsInTheFirstBlock",
+         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 100); }, ErrorKind::ReadError},
+        {"ReadFailsAhead",
+         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 5 * kCopyBlockSize); },
+         ErrorKind::ReadError},
+        {"DiskFullInTheSecondBlock",
+         [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
+    };
+    for (const Case& c : cases) {
+        FakeWindows windows;
+        windows.AddDrive('D', 700 << 20, 0);
+        windows.AddFile("D:\\src\\a.bin", Bytes(static_cast<size_t>(size)));
+        c.fault(windows);
+        const int64_t freeBefore = windows.Free('C');
+        try {
+            CopyFileStream(windows, "D:\\src\\a.bin", "C:\\a.bin");
+            ADD_FAILURE() << c.name << ": copied";
+        } catch (const InstallError& error) {
+            EXPECT_EQ(error.Kind(), c.kind) << c.name;
+        }
+        EXPECT_FALSE(windows.Exists("C:\\a.bin")) << c.name;
+        EXPECT_EQ(windows.Free('C'), freeBefore) << c.name;
     }
 }
 

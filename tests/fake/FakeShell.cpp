@@ -156,6 +156,9 @@ class FakeWorker : public PlatformWorker {
 } // namespace
 
 std::unique_ptr<PlatformWorker> FakeWindows::CreateWorker() {
+    if (workersRefused_) {
+        return nullptr;
+    }
     return std::make_unique<FakeWorker>();
 }
 

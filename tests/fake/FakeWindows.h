@@ -229,6 +229,9 @@ class FakeWindows : public Platform {
     }
     const std::vector<std::string>& Relaunches() const { return relaunches_; } // their folders
     unsigned TimeWaited() const { return waited_; } // milliseconds, in all
+    // No second thread can be made, as when the system has no room for one: the copy then does
+    // everything on its own thread, one file after the other.
+    void RefuseWorkers() { workersRefused_ = true; }
 
     const std::vector<std::vector<std::string>>& RelaunchArguments() const {
         return relaunchArguments_;
@@ -453,6 +456,7 @@ class FakeWindows : public Platform {
     // As GetTempPath gives it: with its trailing backslash.
     std::string releaseList_;
     unsigned waited_ = 0;
+    bool workersRefused_ = false;
     Elevation elevation_ = Elevation::Unavailable;
     std::vector<std::string> arguments_;
     uint32_t relaunchResult_ = 0;
