@@ -35,18 +35,12 @@ std::wstring NativePathOf(const std::string& path) {
 
 class Win32File : public PlatformFile {
   public:
-    // knownSize: the size the open already read from the handle, or -1.
-    explicit Win32File(HANDLE handle, int64_t knownSize = -1)
-        : handle_(handle), knownSize_(knownSize) {}
+    explicit Win32File(HANDLE handle) : handle_(handle) {}
     Win32File(const Win32File&) = delete;
     Win32File& operator=(const Win32File&) = delete;
     ~Win32File() override { CloseHandle(handle_); }
 
     int64_t Size(uint32_t& error) override {
-        if (knownSize_ >= 0) {
-            error = 0;
-            return knownSize_;
-        }
         LARGE_INTEGER size;
         if (!GetFileSizeEx(handle_, &size)) {
             error = GetLastError();
@@ -122,12 +116,13 @@ class Win32File : public PlatformFile {
   private:
     static constexpr size_t kMaxBlock = 0x40000000; // one ReadFile/WriteFile call at most
     HANDLE handle_;
-    int64_t knownSize_;
 };
 
 // Opens a file of the medium: the entry itself, refused unless it is a plain file, so a link
-// planted on the medium is never followed. The one query that checks the entry also gives its
-// size, so the copy asks nothing more of it.
+// planted on the medium is never followed. The entry is checked on the handle by its attributes
+// alone: the fuller query of GetFileInformationByHandle also asks for the volume's serial
+// number, which costs more than the copy of a small file (under Wine, a request to another
+// process per file).
 std::unique_ptr<PlatformFile> OpenSharedRead(const std::wstring& name, uint32_t& error) {
     const HANDLE handle =
         CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -136,21 +131,22 @@ std::unique_ptr<PlatformFile> OpenSharedRead(const std::wstring& name, uint32_t&
         error = GetLastError();
         return nullptr;
     }
-    BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(handle, &info)) {
-        error = GetLastError();
+    FILE_ATTRIBUTE_TAG_INFO entry = {};
+    IO_STATUS_BLOCK io = {};
+    const NTSTATUS status =
+        NtQueryInformationFile(handle, &io, &entry, sizeof(entry), FileAttributeTagInformation);
+    if (!NT_SUCCESS(status)) {
+        error = RtlNtStatusToDosError(status);
         CloseHandle(handle);
         return nullptr;
     }
-    if (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
+    if (entry.FileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
         error = ERROR_CANT_ACCESS_FILE;
         CloseHandle(handle);
         return nullptr;
     }
     error = 0;
-    return std::make_unique<Win32File>(
-        handle, static_cast<int64_t>((static_cast<uint64_t>(info.nFileSizeHigh) << 32) |
-                                     info.nFileSizeLow));
+    return std::make_unique<Win32File>(handle);
 }
 
 bool QueryDisk(uint8_t drive, ULARGE_INTEGER& freeToCaller, ULARGE_INTEGER& total) {
