@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -64,7 +65,12 @@ struct TInstallState {
 
     // How the run ends, beyond an error that stops it.
     bool MachineWideShortcuts = false; // the links go to every user's desktop and Start menu
-    bool RestartNeeded = false;        // a library in use is replaced when Windows restarts
+    // In a wizard started for rights: the person who started the program, whose desktop and
+    // Start menu get the links; when that person could not be taken, null and the system's
+    // error code that said why.
+    std::shared_ptr<PlatformPerson> StartingPerson;
+    uint32_t StartingPersonError = 0;
+    bool RestartNeeded = false; // a library in use is replaced when Windows restarts
     std::vector<std::string> ReplacedAtRestart; // those libraries, as the program names them
     // What failed without stopping the run, each as the person at the screen is told it; while
     // any is here the uninstall entry is not written, so the next run completes the rest.

@@ -232,6 +232,21 @@ enum class Elevation {
     Limited,     // the system can elevate, this process is not elevated
 };
 
+// The person who started the copy of the program that started this one for rights, as that
+// copy ran: whoever approved the consent prompt, this is who will use the product.
+class PlatformPerson {
+  public:
+    virtual ~PlatformPerson() = default;
+    // That person's own shell folder (ShellFolder::Desktop or ShellFolder::StartMenu); "" when
+    // the shell names none.
+    virtual std::string ShellFolderPath(ShellFolder folder) = 0;
+    // Runs the work on the calling thread with that person's rights, and returns to this
+    // process's own rights afterwards, also when the work throws: what it writes is written as
+    // that person could, and owned by them. 0, or the system's error code when the person's
+    // rights could not be taken (the work then has not run).
+    virtual uint32_t ActAsPerson(const std::function<void()>& work) = 0;
+};
+
 class Platform {
   public:
     virtual ~Platform() = default;
@@ -364,7 +379,9 @@ class Platform {
     virtual std::vector<std::string> Arguments() = 0;
     // Starts the running program again with administrator rights and the given arguments, in
     // the given current folder. 0 when it started, kErrorCancelled when the user refused, or
-    // the system's error code.
+    // the system's error code. Returns once that copy is past its start (it waits for input,
+    // or has ended), or after a bounded wait: what it takes from this process at its start is
+    // still there, even when this process ends right after.
     virtual uint32_t RelaunchElevated(const std::string& folder,
                                       const std::vector<std::string>& arguments) = 0;
     // Waits until the copy RelaunchElevated started has ended; its exit code.
@@ -395,6 +412,11 @@ class Platform {
     virtual uint32_t QueryCurrentDirectory(std::string& path) = 0;
     // The drives the system has now, in the order of their letters.
     virtual std::vector<DriveEntry> Drives() = 0;
+
+    // In the copy started for rights: the person who started the process that started it,
+    // taken from that process, which must be this same program and still running. Null and
+    // the system's error code on failure.
+    virtual std::unique_ptr<PlatformPerson> TakeStartingPerson(uint32_t& error) = 0;
 };
 
 } // namespace vorkal

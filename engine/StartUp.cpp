@@ -64,6 +64,20 @@ bool StartedForRights(Platform& platform) {
     return false;
 }
 
+void HoldStartingPerson(TInstallState& state, Platform& platform) {
+    state.StartingPerson.reset();
+    state.StartingPersonError = 0;
+    if (!StartedForRights(platform)) {
+        return;
+    }
+    uint32_t error = 0;
+    state.StartingPerson = platform.TakeStartingPerson(error);
+    if (state.StartingPerson == nullptr) {
+        // A failure without a code must still read as one.
+        state.StartingPersonError = error != 0 ? error : kErrorAccessDenied;
+    }
+}
+
 std::string MediumFolder(const TInstallState& state, Platform& platform) {
     if (StartedForRights(platform)) {
         // The elevated copy takes the medium it was handed and nothing else: its current folder

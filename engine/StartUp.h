@@ -31,6 +31,12 @@ bool StartedForRights(Platform& platform);
 // ones PrepareWizardStart put first.
 std::vector<std::string> CallerArguments(Platform& platform);
 
+// In a wizard's copy started for rights, at its very start: takes hold of the person who
+// started the program, for whom the shortcuts are made (state.StartingPerson), or keeps the
+// system's reason why that person cannot be had (state.StartingPersonError). Anywhere else
+// nothing is taken.
+void HoldStartingPerson(TInstallState& state, Platform& platform);
+
 // In the copy started for rights: the text by which it takes over the log the first copy
 // opened; "" when it was handed none.
 std::string HandedLog(Platform& platform);

@@ -86,6 +86,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         platform.EndProcess(code);
     }
     vorkal::ui::InstallState.Log = &Request.log;
+    // Before any window: the first copy ends once this copy waits for input, and the person it
+    // ran as is taken from it while it is still there.
+    vorkal::HoldStartingPerson(vorkal::ui::InstallState, platform);
     App.Initialize(instance, platform, vorkal::text::kApplicationTitle);
     Form1.Create();
     App.Guarded([] { Form3.PrepareStart(); });

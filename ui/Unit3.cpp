@@ -87,8 +87,9 @@ void TForm3::PrepareStart() {
         platform.EndProcess(Request.line.any ? kExitCancelled : kExitInstalled);
         break;
     case WizardStart::Relaunched:
-        // Without switches the first copy ends at once, as it always did; with them its caller
-        // waits for the real result.
+        // Without switches the first copy ends as soon as the elevated copy has taken what it
+        // takes from it, with 0 as it always did; with them its caller waits for the real
+        // result.
         platform.EndProcess(Request.line.any ? platform.WaitForRelaunched() : 0);
     }
 }

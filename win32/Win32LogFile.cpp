@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "win32/LateLibraries.h"
+#include "win32/OwnedHandle.h"
 #include "win32/QueryString.h"
+#include "win32/StartingCopy.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Api.h"
 #include "win32/Win32Platform.h"
@@ -15,29 +17,6 @@
 namespace vorkal {
 
 namespace {
-
-// Closes a handle when it goes out of scope, unless it was given away.
-class OwnedHandle {
-  public:
-    explicit OwnedHandle(HANDLE handle = nullptr) : handle_(handle) {}
-    OwnedHandle(const OwnedHandle&) = delete;
-    OwnedHandle& operator=(const OwnedHandle&) = delete;
-    ~OwnedHandle() { Reset(nullptr); }
-    HANDLE Get() const { return handle_; }
-    void Reset(HANDLE handle) {
-        if (handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE)
-            CloseHandle(handle_);
-        handle_ = handle;
-    }
-    HANDLE Release() {
-        const HANDLE handle = handle_;
-        handle_ = nullptr;
-        return handle;
-    }
-
-  private:
-    HANDLE handle_;
-};
 
 class Win32AppendFile : public AppendFile {
   public:
@@ -226,53 +205,6 @@ HANDLE OpenAtName(const std::string& path, DWORD& error) {
     return file.Release();
 }
 
-bool CreationTime(HANDLE process, ULARGE_INTEGER& time) {
-    FILETIME created, exited, kernel, user;
-    if (!GetProcessTimes(process, &created, &exited, &kernel, &user))
-        return false;
-    time.LowPart = created.dwLowDateTime;
-    time.HighPart = created.dwHighDateTime;
-    return true;
-}
-
-std::wstring ImageOf(HANDLE process) {
-    return QueryString([&](wchar_t* buffer, DWORD size) -> DWORD {
-        DWORD length = size;
-        if (late::QueryFullProcessImageNameW(process, 0, buffer, &length))
-            return length;
-        return GetLastError() == ERROR_INSUFFICIENT_BUFFER ? size * 2 : 0;
-    });
-}
-
-// The process that started this one, when it is still the same process (started before this
-// one) and runs this same program's file; null otherwise.
-HANDLE OpenStartingCopy(DWORD& error) {
-    PROCESS_BASIC_INFORMATION basic = {};
-    NTSTATUS status = NtQueryInformationProcess(GetCurrentProcess(), ProcessBasicInformation,
-                                                &basic, sizeof(basic), nullptr);
-    if (!NT_SUCCESS(status)) {
-        error = RtlNtStatusToDosError(status);
-        return nullptr;
-    }
-    const DWORD kQueryLimited = 0x1000; // PROCESS_QUERY_LIMITED_INFORMATION, Vista and later
-    OwnedHandle parent(OpenProcess(PROCESS_DUP_HANDLE | kQueryLimited, FALSE,
-                                   static_cast<DWORD>(basic.InheritedFromUniqueProcessId)));
-    if (parent.Get() == nullptr) {
-        error = GetLastError();
-        return nullptr;
-    }
-    ULARGE_INTEGER parentStart, ownStart;
-    const std::wstring image = ImageOf(GetCurrentProcess());
-    if (!CreationTime(parent.Get(), parentStart) || !CreationTime(GetCurrentProcess(), ownStart) ||
-        parentStart.QuadPart > ownStart.QuadPart || image.empty() ||
-        Upper(ImageOf(parent.Get())) != Upper(image)) {
-        error = ERROR_ACCESS_DENIED;
-        return nullptr;
-    }
-    error = 0;
-    return parent.Release();
-}
-
 } // namespace
 
 std::unique_ptr<AppendFile> Win32Platform::OpenAppendFile(const std::string& path, LinkRule links,
@@ -295,7 +227,7 @@ std::unique_ptr<AppendFile> Win32Platform::TakeAppendFile(const std::string& han
         return nullptr;
     }
     DWORD code = 0;
-    const OwnedHandle parent(OpenStartingCopy(code));
+    const OwnedHandle parent(OpenStartingCopy(PROCESS_DUP_HANDLE, code));
     if (parent.Get() == nullptr) {
         error = code;
         return nullptr;

@@ -89,6 +89,8 @@ class Win32Platform : public Platform {
     uint32_t QueryCurrentDirectory(std::string& path) override;
     std::vector<DriveEntry> Drives() override;
 
+    std::unique_ptr<PlatformPerson> TakeStartingPerson(uint32_t& error) override;
+
   private:
     void* relaunched_ = nullptr; // the process RelaunchElevated started, while it is waited for
 };

@@ -39,6 +39,17 @@ class HandleCloser {
     HANDLE handle_;
 };
 
+// The copy started for rights takes the person and the log from this process as it starts, so
+// this process stays until that copy waits for input (its first screen or box is up) or has
+// ended. Where the handle the consent gave does not let the system tell (it may carry no more
+// than the rights to wait for the process and read its exit code), the wait is for the end;
+// either is bounded, so a copy that never waits for input only delays this one's end.
+void AwaitRelaunchedStart(HANDLE process) {
+    const DWORD kStartLimitMs = 30000;
+    if (process != nullptr && WaitForInputIdle(process, kStartLimitMs) == WAIT_FAILED)
+        WaitForSingleObject(process, kStartLimitMs);
+}
+
 } // namespace
 
 std::string Win32Platform::ProgramFolder() {
@@ -114,6 +125,7 @@ uint32_t Win32Platform::RelaunchElevated(const std::string& folder,
     info.nShow = SW_SHOWNORMAL;
     if (late::ShellExecuteExW(&info)) {
         relaunched_ = info.hProcess;
+        AwaitRelaunchedStart(info.hProcess);
         return 0;
     }
     const DWORD error = GetLastError();

@@ -162,7 +162,9 @@ std::shared_ptr<FakeWindows::Node> FakeWindows::NewChild(Node& parent, const std
     node->attributes = attributes;
     node->drive = parent.drive;
     node->parent = &parent;
-    node->owner = creatorOwner_;
+    // What is made acting as another account is that account's.
+    const std::string acting = ActingAccount();
+    node->owner = acting.empty() ? creatorOwner_ : acting;
     node->inherited = FakeEffectiveEntries(parent);
     parent.children.push_back(node);
     return node;
@@ -460,6 +462,10 @@ bool FakeWindows::CreateDirectory(const std::string& path) {
     }
     Located at = Locate(where);
     if (at.error != 0 || !at.parent || at.node) {
+        return false;
+    }
+    const std::string acting = ActingAccount();
+    if (!acting.empty() && !MayChange(acting, *at.parent)) {
         return false;
     }
     NewChild(*at.parent, where.parts.back(), kAttrDirectory);

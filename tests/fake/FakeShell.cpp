@@ -55,6 +55,13 @@ uint32_t FakeWindows::SaveLink(const FakeShellLinkRecord& link) {
     if (existing && (existing->IsFolder() || (existing->attributes & kAttrReadOnly) != 0)) {
         return SaveFailure(kErrorAccessDenied);
     }
+    // Acting as another account, the folder the name leads to and a file there must be ones
+    // that account may change.
+    const std::string acting = ActingAccount();
+    if (!acting.empty() &&
+        (!MayChange(acting, *at.parent) || (existing && !MayChange(acting, *existing)))) {
+        return SaveFailure(kErrorAccessDenied);
+    }
     AddFile(Join(where), "link to " + link.target);
     FakeShellLinkRecord saved = link;
     saved.file = Join(where);

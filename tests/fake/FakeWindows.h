@@ -359,6 +359,23 @@ class FakeWindows : public Platform {
                                                     uint32_t& error);
     void RemoveNode(Node& node); // a discarded entry whose last handle closed
 
+    // ---- The person who started the program ----
+    // The first copy runs as this account, whose own desktop and Start menu these are (folders
+    // the scene gives that account). A copy started for rights, while the first copy waits for
+    // it, takes that person; what it writes acting as the person (ActAsPerson) needs the
+    // person's rights to the folder and file and is owned by the person. With a refusal set,
+    // taking the person fails with that error (the first copy gone, its token refused).
+    void SetStartingPerson(const std::string& account, const std::string& desktop,
+                           const std::string& startMenu);
+    void RefuseStartingPerson(uint32_t error);
+    // The account whose rights the program acts with now: "" for its own.
+    std::string ActingAccount() const;
+    std::string Owner(const std::string& path); // of the entry itself
+    std::unique_ptr<PlatformPerson> TakeStartingPerson(uint32_t& error) override;
+    struct PersonScene;
+    // Used by the fake's person: runs the work acting as the account.
+    uint32_t ActAs(const std::string& account, const std::function<void()>& work);
+
     // ---- The folder chooser's drives and current folder ----
     // The drive is a fixed one with that volume label, or (not fixed) a removable, network or
     // optical one; a drive is fixed without a label unless this says otherwise.
@@ -496,6 +513,7 @@ class FakeWindows : public Platform {
     int nextHanded_ = 0x40;
     bool desktopShell_ = true;
 
+    std::shared_ptr<PersonScene> person_; // the starting person; null until a scene sets one
     std::map<char, DriveEntry> driveKinds_;
     uint32_t currentQueryError_ = 0;
 };
