@@ -3,10 +3,10 @@
 #include <cstdlib>
 #include <utility>
 
-#include "engine/CopyMedium.h"
 #include "engine/Fonts.h"
 #include "engine/InstallState.h"
 #include "engine/Paths.h"
+#include "engine/PlaceFile.h"
 #include "engine/ProgramFiles.h"
 #include "engine/Progress.h"
 #include "engine/ReleaseCheck.h"
@@ -66,6 +66,33 @@ void CheckFreeSpace(TInstallState& state, Platform& platform, InstallProgress& p
     if (state.FreeBytes == 1 || state.FreeBytes < state.TotalBytes) {
         progress.ShowNotice(text::kNoFreeSpace, NoticeKind::Information);
         platform.EndProcess(0);
+    }
+}
+
+void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progress,
+               const ProgressScale& scale) {
+    ShippedNames shipped;
+    for (const std::string& file : state.SourceFiles) {
+        shipped.Add(JoinPath(state.InstallDir, file));
+    }
+    state.CopiedBytes = 0;
+    for (size_t i = 0; i < state.SourceFiles.size(); ++i) {
+        state.DestPath = JoinPath(state.InstallDir, state.SourceFiles[i]);
+        state.SrcPath = JoinPath(state.SourceDir, state.SourceFiles[i]);
+        state.CopiedBytes += state.SourceSizes[i];
+        progress.UpdateProgress(scale.Position(state.CopiedBytes),
+                                text::kFileCaption + state.SrcPath);
+        progress.PumpEvents();
+        // An existing file is never overwritten: a destination the run made holds none, the check
+        // saves the copy elsewhere, and the final move refuses an existing name all the same,
+        // so a new destination costs no lookup per file. The medium is found from the start folder,
+        // wherever the folder chooser has moved the current folder in the meantime.
+        // Events are also looked at inside a file, so a large one never stops the screen.
+        if (state.DestinationIsNew || !platform.FileExists(state.DestPath)) {
+            PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
+                      shipped, ListedFor(state, platform, state.SrcPath),
+                      [&progress] { progress.PumpEvents(); });
+        }
     }
 }
 
@@ -132,7 +159,7 @@ void RunInstall(TInstallState& state, Platform& platform, std::string destinatio
     const ProgressScale scale(state.TotalBytes);
     progress.ShowProgress(scale.Maximum());
     LogStep(state, "copy: start");
-    CopyMediumFiles(state, platform, progress, scale);
+    CopyFiles(state, platform, progress, scale);
     LogStep(state, "copy: end, " + std::to_string(state.SourceFiles.size()) + " files, " +
                        std::to_string(state.CopiedBytes) + " bytes");
 

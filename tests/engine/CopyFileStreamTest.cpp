@@ -89,6 +89,22 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
     }
 }
 
+// Where the system cannot make a second thread, a large file is copied block by block on the
+// one thread there is, and still whole.
+TEST(CopyFileStreamTest, WithoutASecondThreadALargeFileIsCopiedInPlainBlocks) {
+    const size_t block = static_cast<size_t>(kCopyBlockSize);
+    BlockRecorder windows;
+    windows.RefuseWorkers();
+    windows.AddFile("C:\\src\\a.bin", Bytes(5 * block + 1));
+
+    CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin");
+
+    EXPECT_EQ(windows.FileContent("C:\\a.bin"), Bytes(5 * block + 1));
+    const std::vector<size_t> blocks = {block, block, block, block, block, 1};
+    EXPECT_EQ(windows.reads, blocks);
+    EXPECT_EQ(windows.writes, blocks);
+}
+
 // Whatever has the name (a file another program or user put there, a link) is never opened.
 TEST(CopyFileStreamTest, NeverWritesThroughAnExistingName) {
     FakeWindows windows;

@@ -299,9 +299,6 @@ TEST(CopyRunErrorTest, ACopyErrorLeavesTheRunWithItsTextAndNoPartialFile) {
     };
     for (const ErrorCase& c : cases) {
         FakeWindows windows;
-        // One file after the other, so the error strikes at a known file (the copy in runs of
-        // small files is tested on its own).
-        windows.RefuseWorkers();
         windows.AddDrive('D', 700 << 20, 0);
         windows.SetCurrentDirectory("D:\\");
         windows.AddFile("D:\\CAB\\a.txt", std::string(1500, 'a'));

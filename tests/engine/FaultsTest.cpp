@@ -163,9 +163,6 @@ struct CopyFault {
     size_t filesBefore; // product files copied before the fault struck
     // Undoes the fault before a later run; null where it cannot be undone.
     std::function<void(FakeWindows&)> lift;
-    // The fault strikes when the progress reaches a given file, rather than being there from
-    // the start.
-    bool atAFile = false;
 };
 
 void PrintTo(const CopyFault& c, std::ostream* os) {
@@ -179,8 +176,6 @@ class CopyFaultTest : public ::testing::TestWithParam<CopyFault> {};
 TEST_P(CopyFaultTest, LosesNoFileAndALaterRunCompletes) {
     const CopyFault& c = GetParam();
     FakeWindows windows;
-    // One file after the other, so each fault strikes at a known file.
-    windows.RefuseWorkers();
     SetMedium(windows);
     windows.AddFile("D:\\Fonts\\a.ttf", "font");
     TInstallState state;
@@ -218,144 +213,85 @@ TEST_P(CopyFaultTest, LosesNoFileAndALaterRunCompletes) {
     EXPECT_TRUE(windows.RegKeyExists(RootKey::LocalMachine, kUninstallEntry));
 }
 
-const std::vector<CopyFault> kCopyFaults = {
-    CopyFault{"DiskFullInsideABlock", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 100000); },
-              "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
-    CopyFault{"DiskFullAtTheEndOfABlock", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 61440); },
-              "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
-    CopyFault{"DiskFullBetweenFiles", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 150000); },
-              "Stream write error", 2, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
-    // The space check passes, then another program takes the space during the copy; the
-    // user deletes its file and starts again.
-    CopyFault{"DiskFilledByAnotherProgram", "E:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress& p) {
-                  w.AddDrive('E', FakeWindows::kGiB, 300000);
-                  p.onPump = AtFile(p, 2, [&w] { WriteOtherFile(w, "E:\\other.bin", 290000); });
-              },
-              "Stream write error", 1,
-              [](FakeWindows& w) { ASSERT_TRUE(w.DeleteFile("E:\\other.bin")); }, true},
-    CopyFault{"MediumGoneInsideAFile", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500 + 100000); },
-              "Stream read error", 1, nullptr},
-    CopyFault{"MediumGoneAtTheEndOfAFile", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500); },
-              "Cannot open file \"D:\\CAB\\docs\\big.bin\". The device is not ready.", 1, nullptr},
-    CopyFault{"MediumEjectedBetweenFiles", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress& p) {
-                  p.onPump = AtFile(p, 3, [&w] { w.RemoveMedium('D'); });
-              },
-              "Cannot open file \"D:\\CAB\\docs\\readme.txt\". The device is not ready.", 2,
-              nullptr, true},
-    CopyFault{"SourceHeldOpen", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress&) { w.HoldOpen("D:\\CAB\\docs\\readme.txt"); },
-              "Cannot open file \"D:\\CAB\\docs\\readme.txt\". " + kHeldText, 2, nullptr},
-    CopyFault{"SourceUnreadablePartWay", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress&) { w.FailReadsAfter("D:\\CAB\\z.bin", 5000); },
-              "Stream read error", 3, nullptr},
-    CopyFault{"SourceGoneAfterTheScan", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress& p) {
-                  p.onPump = AtFile(p, 4, [&w] { w.DeleteFile("D:\\CAB\\z.bin"); });
-              },
-              "Cannot open file \"D:\\CAB\\z.bin\". The system cannot find the file specified.", 3,
-              nullptr, true},
-    // The medium's listing breaks off, so the run cannot know the whole product: it
-    // names the folder before writing anything.
-    CopyFault{
-        "MediumListingBrokenOff", "C:\\Vorkalindex",
-        [](FakeWindows& w, RecordingProgress&) {
-            w.FailListing("D:\\CAB\\docs", 3, kErrorNotReady);
-        },
-        InstallError(ErrorKind::CannotList, "D:\\CAB\\docs", "The device is not ready.").what(), 0,
-        [](FakeWindows& w) { w.FailListing("D:\\CAB\\docs", 0, 0); }},
-    CopyFault{"SourceSizeUnreadable", "C:\\Vorkalindex",
-              [](FakeWindows& w, RecordingProgress&) {
-                  w.FailSizeQuery("D:\\CAB\\z.bin", kErrorNotReady);
-              },
-              "Cannot open file \"D:\\CAB\\z.bin\". The device is not ready.", 3,
-              [](FakeWindows& w) { w.FailSizeQuery("D:\\CAB\\z.bin", 0); }},
-    // The user's own file where a product folder goes: the folder cannot be made, and the
-    // first copy into it fails.
-    CopyFault{
-        "FileInTheWayOfAFolder", "C:\\Vorkalindex",
-        [](FakeWindows& w, RecordingProgress&) { w.AddFile("C:\\Vorkalindex\\docs", "mine"); },
-        "Cannot create file \"C:\\Vorkalindex\\docs\\big.bin\". The system cannot find the "
-        "path "
-        "specified.",
-        1, [](FakeWindows& w) { w.DeleteFile("C:\\Vorkalindex\\docs"); }},
-    // Yes on the quit confirmation, opened while the third file was due.
-    CopyFault{"UserQuits", "C:\\Vorkalindex",
-              [](FakeWindows&, RecordingProgress& p) {
-                  p.onPump = AtFile(p, 3, [] { throw ProcessEnded{0}; });
-              },
-              "", 2, Nothing, true}};
-
-INSTANTIATE_TEST_SUITE_P(FaultsTest, CopyFaultTest, ::testing::ValuesIn(kCopyFaults),
-                         CaseName<CopyFault>);
-
-// The faults that are there from the run's start, while the small files are copied in runs on two
-// threads: which file meets the fault first is then a matter of timing, so the run is held to
-// what holds in every order. It never reads as finished, every product file present is whole,
-// nothing partial is left nor takes space, nothing after the copy is done, and a later run
-// completes.
-std::vector<CopyFault> FaultsFromTheStart() {
-    std::vector<CopyFault> faults;
-    for (const CopyFault& fault : kCopyFaults) {
-        if (!fault.atAFile) {
-            faults.push_back(fault);
-        }
-    }
-    return faults;
-}
-
-class CopyFaultInRunsTest : public ::testing::TestWithParam<CopyFault> {};
-
-TEST_P(CopyFaultInRunsTest, LosesNoFileAndALaterRunCompletes) {
-    const CopyFault& c = GetParam();
-    FakeWindows windows;
-    SetMedium(windows);
-    windows.AddFile("D:\\Fonts\\a.ttf", "font");
-    TInstallState state;
-    InitInstallState(state, windows);
-    RecordingProgress progress;
-    c.inject(windows, progress);
-    const char drive = c.destination[0];
-    const int64_t freeBefore = windows.Free(drive);
-
-    const std::string ended = RunToTheEnd(state, windows, c.destination, progress);
-    EXPECT_NE(ended, "<finished>");
-    EXPECT_EQ(ended.empty(), c.error.empty());
-
-    EXPECT_EQ(Damaged(windows, c.destination), Names{});
-    EXPECT_EQ(Leftovers(windows, c.destination), Names{});
-    int64_t taken = 0;
-    for (const ProductFile& file : kProduct) {
-        if (windows.FileExists(std::string(c.destination) + "\\" + file.path)) {
-            taken += Allocated(static_cast<int64_t>(file.size));
-        }
-    }
-    EXPECT_EQ(windows.Free(drive), freeBefore - taken);
-    EXPECT_NE(progress.calls.back(), "ShowFinished 5");
-    EXPECT_FALSE(windows.Exists(std::string(kFonts) + "a.ttf"));
-    EXPECT_TRUE(windows.RegWrites().empty());
-    if (!c.lift) {
-        return;
-    }
-
-    c.lift(windows);
-    TInstallState again;
-    InitInstallState(again, windows);
-    RecordingProgress progressAgain;
-    EXPECT_EQ(RunToTheEnd(again, windows, c.destination, progressAgain), "<finished>");
-    EXPECT_EQ(Damaged(windows, c.destination), Names{});
-    EXPECT_EQ(Present(windows, c.destination), FirstFiles(std::size(kProduct)));
-    EXPECT_EQ(Leftovers(windows, c.destination), Names{});
-}
-
-INSTANTIATE_TEST_SUITE_P(FaultsTest, CopyFaultInRunsTest, ::testing::ValuesIn(FaultsFromTheStart()),
-                         CaseName<CopyFault>);
+INSTANTIATE_TEST_SUITE_P(
+    FaultsTest, CopyFaultTest,
+    ::testing::Values(
+        CopyFault{"DiskFullInsideABlock", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 100000); },
+                  "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        CopyFault{"DiskFullAtTheEndOfABlock", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 61440); },
+                  "Stream write error", 1, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        CopyFault{"DiskFullBetweenFiles", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.FailWritesAfter('C', 1500 + 150000); },
+                  "Stream write error", 2, [](FakeWindows& w) { w.FailWritesAfter('C', -1); }},
+        // The space check passes, then another program takes the space during the copy; the
+        // user deletes its file and starts again.
+        CopyFault{"DiskFilledByAnotherProgram", "E:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress& p) {
+                      w.AddDrive('E', FakeWindows::kGiB, 300000);
+                      p.onPump = AtFile(p, 2, [&w] { WriteOtherFile(w, "E:\\other.bin", 290000); });
+                  },
+                  "Stream write error", 1,
+                  [](FakeWindows& w) { ASSERT_TRUE(w.DeleteFile("E:\\other.bin")); }},
+        CopyFault{"MediumGoneInsideAFile", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500 + 100000); },
+                  "Stream read error", 1, nullptr},
+        CopyFault{"MediumGoneAtTheEndOfAFile", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) { w.VanishAfterRead('D', 1500); },
+                  "Cannot open file \"D:\\CAB\\docs\\big.bin\". The device is not ready.", 1,
+                  nullptr},
+        CopyFault{"MediumEjectedBetweenFiles", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress& p) {
+                      p.onPump = AtFile(p, 3, [&w] { w.RemoveMedium('D'); });
+                  },
+                  "Cannot open file \"D:\\CAB\\docs\\readme.txt\". The device is not ready.", 2,
+                  nullptr},
+        CopyFault{
+            "SourceHeldOpen", "C:\\Vorkalindex",
+            [](FakeWindows& w, RecordingProgress&) { w.HoldOpen("D:\\CAB\\docs\\readme.txt"); },
+            "Cannot open file \"D:\\CAB\\docs\\readme.txt\". " + kHeldText, 2, nullptr},
+        CopyFault{
+            "SourceUnreadablePartWay", "C:\\Vorkalindex",
+            [](FakeWindows& w, RecordingProgress&) { w.FailReadsAfter("D:\\CAB\\z.bin", 5000); },
+            "Stream read error", 3, nullptr},
+        CopyFault{"SourceGoneAfterTheScan", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress& p) {
+                      p.onPump = AtFile(p, 4, [&w] { w.DeleteFile("D:\\CAB\\z.bin"); });
+                  },
+                  "Cannot open file \"D:\\CAB\\z.bin\". The system cannot find the file specified.",
+                  3, nullptr},
+        // The medium's listing breaks off, so the run cannot know the whole product: it
+        // names the folder before writing anything.
+        CopyFault{
+            "MediumListingBrokenOff", "C:\\Vorkalindex",
+            [](FakeWindows& w, RecordingProgress&) {
+                w.FailListing("D:\\CAB\\docs", 3, kErrorNotReady);
+            },
+            InstallError(ErrorKind::CannotList, "D:\\CAB\\docs", "The device is not ready.").what(),
+            0, [](FakeWindows& w) { w.FailListing("D:\\CAB\\docs", 0, 0); }},
+        CopyFault{"SourceSizeUnreadable", "C:\\Vorkalindex",
+                  [](FakeWindows& w, RecordingProgress&) {
+                      w.FailSizeQuery("D:\\CAB\\z.bin", kErrorNotReady);
+                  },
+                  "Cannot open file \"D:\\CAB\\z.bin\". The device is not ready.", 3,
+                  [](FakeWindows& w) { w.FailSizeQuery("D:\\CAB\\z.bin", 0); }},
+        // The user's own file where a product folder goes: the folder cannot be made, and the
+        // first copy into it fails.
+        CopyFault{
+            "FileInTheWayOfAFolder", "C:\\Vorkalindex",
+            [](FakeWindows& w, RecordingProgress&) { w.AddFile("C:\\Vorkalindex\\docs", "mine"); },
+            "Cannot create file \"C:\\Vorkalindex\\docs\\big.bin\". The system cannot find the "
+            "path "
+            "specified.",
+            1, [](FakeWindows& w) { w.DeleteFile("C:\\Vorkalindex\\docs"); }},
+        // Yes on the quit confirmation, opened while the third file was due.
+        CopyFault{"UserQuits", "C:\\Vorkalindex",
+                  [](FakeWindows&, RecordingProgress& p) {
+                      p.onPump = AtFile(p, 3, [] { throw ProcessEnded{0}; });
+                  },
+                  "", 2, Nothing}),
+    CaseName<CopyFault>);
 
 // A run killed mid-copy left partial copies under their temporary names; the next run removes
 // them, gives their space back and installs every file whole.
