@@ -210,12 +210,14 @@ start_setup() { # start_setup MEDIUM
 }
 
 # Starts setup.exe on the medium and moves by Enter from the welcome screen to the destination
-# screen, whose window id it puts in destination.
+# screen, whose window id it puts in destination. A script whose start is slowed on purpose (a
+# relay trace of every call) gives the welcome screen longer in welcome_wait (seconds).
 destination=""
+welcome_wait=60
 start_at_destination() { # start_at_destination MEDIUM
     start_setup "$1"
     local welcome
-    welcome=$(wait_window "$TITLE_WELCOME")
+    welcome=$(wait_window "$TITLE_WELCOME" "$welcome_wait")
     need "$welcome" "the welcome screen is shown"
     press "$welcome" Return
     destination=$(wait_window "$TITLE_DESTINATION")

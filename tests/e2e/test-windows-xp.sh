@@ -29,6 +29,8 @@ settle_display
 export WINEDEBUG=-all,+relay,warn+module
 setup_log=$trace
 setup_through=("$without" 'KERNEL32.dll!SetDefaultDllDirectories' 'USER32.dll!GetDpiForWindow' --)
+# The relay trace slows every call of the start, the more so beside the other lane's runs.
+welcome_wait=240
 start_at_destination "$medium"
 export WINEDEBUG=-all
 shot "$screens/01-destination.png"
