@@ -1,9 +1,9 @@
-// A plain byte copy of one file. Its cost: at most two buffers of min(size, kCopyBlockSize)
-// bytes allocated once and reused for every block, and one read and one write call per block.
-// Nothing else grows with the file, so memory stays flat for files of any size. From a few blocks
-// on, a second thread reads the next block, and hashes it where the release list is checked,
-// while this one writes the block before: a large file then takes about the time of its writes
-// alone. The bytes installed are the bytes hashed, in their order.
+// A plain byte copy of one file. Its cost: one buffer of at most a block, or two of a larger
+// block for a large file, allocated once and reused for every block, and one read and one write
+// call per block. Nothing else grows with the file, so memory stays flat for files of any size.
+// From a few blocks on, a second thread reads the next block, and hashes it where the release
+// list is checked, while this one writes the block before. The bytes installed are the bytes
+// hashed, in their order.
 #include "engine/CopyFileStream.h"
 
 #include <algorithm>
