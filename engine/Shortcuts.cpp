@@ -35,6 +35,13 @@ std::string UserShellFolder(Platform& platform, const char* valueName, ShellFold
     return path;
 }
 
+// A folder of the person the links are for, or, without one, of this process's account.
+std::string OwnFolder(Platform& platform, PlatformPerson* person, const char* valueName,
+                      ShellFolder folder) {
+    return person != nullptr ? person->ShellFolderPath(folder)
+                             : UserShellFolder(platform, valueName, folder);
+}
+
 // Runs the writes with the rights of the person the links are for, or, without one, with this
 // process's own: 0, or the system's error code when the person's rights could not be taken.
 uint32_t WriteAs(PlatformPerson* person, const std::function<void()>& writes) {
@@ -94,28 +101,18 @@ void CreateShortcuts(TInstallState& state, Platform& platform) {
     }
 
     // A folder nobody can name gets no link, rather than one at the root of some drive.
-    std::string desktop;
-    if (machineWide) {
-        desktop = platform.ShellFolderPath(ShellFolder::CommonDesktop);
-    } else if (person != nullptr) {
-        desktop = person->ShellFolderPath(ShellFolder::Desktop);
-    } else {
-        desktop = UserShellFolder(platform, "Desktop", ShellFolder::Desktop);
-    }
+    const std::string desktop = machineWide
+                                    ? platform.ShellFolderPath(ShellFolder::CommonDesktop)
+                                    : OwnFolder(platform, person, "Desktop", ShellFolder::Desktop);
     if (desktop.empty()) {
         LogRunEvent(state, "no desktop folder: no shortcut there");
     } else {
         SaveLink(state, platform, *link, person, desktop + "\\" + linkName);
     }
 
-    std::string startMenu;
-    if (machineWide) {
-        startMenu = platform.ShellFolderPath(ShellFolder::CommonStartMenu);
-    } else if (person != nullptr) {
-        startMenu = person->ShellFolderPath(ShellFolder::StartMenu);
-    } else {
-        startMenu = UserShellFolder(platform, "Start Menu", ShellFolder::StartMenu);
-    }
+    const std::string startMenu =
+        machineWide ? platform.ShellFolderPath(ShellFolder::CommonStartMenu)
+                    : OwnFolder(platform, person, "Start Menu", ShellFolder::StartMenu);
     if (startMenu.empty()) {
         LogRunEvent(state, "no Start menu folder: no shortcut there");
         return;

@@ -16,21 +16,11 @@ class Win32Person : public PlatformPerson {
   public:
     explicit Win32Person(HANDLE token) : token_(token) {}
 
+    // Every user's folders are no person's own.
     std::string ShellFolderPath(ShellFolder folder) override {
-        int csidl = CSIDL_DESKTOPDIRECTORY;
-        switch (folder) {
-        case ShellFolder::Desktop:
-            break;
-        case ShellFolder::StartMenu:
-            csidl = CSIDL_STARTMENU;
-            break;
-        default:
-            return std::string(); // every user's folders are no person's own
-        }
-        wchar_t path[MAX_PATH];
-        if (late::SHGetFolderPathW(nullptr, csidl, token_.Get(), SHGFP_TYPE_CURRENT, path) != S_OK)
+        if (folder != ShellFolder::Desktop && folder != ShellFolder::StartMenu)
             return std::string();
-        return ToUtf8(path);
+        return ShellFolderPathFor(folder, token_.Get());
     }
 
     // The thread returns to the process's own rights however the work ends: nothing after it

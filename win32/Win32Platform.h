@@ -99,4 +99,8 @@ class Win32Platform : public Platform {
 // too long for them, "\\?\" followed by the normalised full path.
 std::wstring FileSystemPath(const std::string& path);
 
+// The shell's path of the folder for the account of the token (an impersonation token), or for
+// this process's own account with none; "" where the shell gives none.
+std::string ShellFolderPathFor(ShellFolder folder, void* token);
+
 } // namespace vorkal

@@ -92,7 +92,7 @@ std::unique_ptr<ShellLink> Win32Platform::CreateShellLink() {
     return shellLink;
 }
 
-std::string Win32Platform::ShellFolderPath(ShellFolder folder) {
+std::string ShellFolderPathFor(ShellFolder folder, void* token) {
     int csidl = CSIDL_DESKTOPDIRECTORY;
     switch (folder) {
     case ShellFolder::Desktop:
@@ -108,9 +108,14 @@ std::string Win32Platform::ShellFolderPath(ShellFolder folder) {
         break;
     }
     wchar_t path[MAX_PATH];
-    if (late::SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path) != S_OK)
+    if (late::SHGetFolderPathW(nullptr, csidl, static_cast<HANDLE>(token), SHGFP_TYPE_CURRENT,
+                               path) != S_OK)
         return std::string();
     return ToUtf8(path);
+}
+
+std::string Win32Platform::ShellFolderPath(ShellFolder folder) {
+    return ShellFolderPathFor(folder, nullptr);
 }
 
 void Win32Platform::ShellExecute(uintptr_t owner, const std::string& verb, const std::string& file,
