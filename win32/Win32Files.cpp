@@ -131,7 +131,12 @@ std::unique_ptr<PlatformFile> OpenSharedRead(const std::wstring& name, uint32_t&
         error = GetLastError();
         return nullptr;
     }
-    FILE_ATTRIBUTE_TAG_INFO entry = {};
+    // FILE_ATTRIBUTE_TAG_INFORMATION, which the headers give only for Vista and later, though
+    // the query itself is answered since Windows 2000.
+    struct {
+        ULONG FileAttributes;
+        ULONG ReparseTag;
+    } entry = {};
     IO_STATUS_BLOCK io = {};
     const NTSTATUS status =
         NtQueryInformationFile(handle, &io, &entry, sizeof(entry), FileAttributeTagInformation);
