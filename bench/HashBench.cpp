@@ -10,8 +10,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/Sha256.h"
-#include "engine/Sha256Blocks.h"
+#include "engine/medium/Sha256.h"
+#include "engine/medium/Sha256Blocks.h"
 
 namespace {
 

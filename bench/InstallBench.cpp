@@ -10,9 +10,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "engine/InstallError.h"
-#include "engine/InstallState.h"
-#include "engine/RunInstall.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/InstallState.h"
+#include "engine/core/RunInstall.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes engine/UpperCaseTable.inc: the upper-case forms of the characters of the Basic
+"""Writes engine/core/UpperCaseTable.inc: the upper-case forms of the characters of the Basic
 Multilingual Plane, as runs the engine looks up when it folds a file name's case the way the
 Windows file system does (each UTF-16 unit on its own, one character for one).
 
@@ -7,7 +7,7 @@ A character takes its single-character upper-case form; one whose upper case is 
 characters, or lies beyond the plane, keeps its own. Each run is
 {first, last, delta, step}: every step-th character from first to last maps to itself plus delta.
 
-Usage: tools/upper_case_table.py > engine/UpperCaseTable.inc
+Usage: tools/upper_case_table.py > engine/core/UpperCaseTable.inc
 """
 import sys
 import unicodedata

@@ -2,9 +2,9 @@
 // settled (medium, rights) before anything shows; the welcome screen is shown, and only then
 // are COM joined and the other screens created; then the event loop runs until the program
 // ends.
-#include "engine/StartUp.h"
-#include "engine/Texts.h"
-#include "engine/Unattended.h"
+#include "engine/core/Texts.h"
+#include "engine/start/StartUp.h"
+#include "engine/start/Unattended.h"
 #include "ui/RunRequest.h"
 #include "ui/RunningCopy.h"
 #include "ui/UnattendedStart.h"

@@ -1,6 +1,6 @@
 #include "ui/RunRequest.h"
 
-#include "engine/ExitCodes.h"
+#include "engine/core/ExitCodes.h"
 #include "ui/kit/Application.h"
 
 namespace vorkal::ui {

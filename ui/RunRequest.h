@@ -5,8 +5,8 @@
 
 #include <optional>
 
-#include "engine/SetupLog.h"
-#include "engine/Switches.h"
+#include "engine/start/SetupLog.h"
+#include "engine/start/Switches.h"
 #include "win32/Win32Platform.h"
 
 namespace vorkal::ui {

@@ -1,13 +1,13 @@
 #include "ui/UnattendedStart.h"
 
-#include "engine/Texts.h"
-#include "engine/Unattended.h"
+#include "engine/core/Texts.h"
+#include "engine/start/Unattended.h"
 #include "ui/RunRequest.h"
 #include "ui/Unit3.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
 #include "ui/kit/Application.h"
-#include "ui/logic/DestinationPath.h"
+#include "ui/logic/destination/DestinationPath.h"
 #include "win32/ComApartment.h"
 
 namespace vorkal::ui {

@@ -2,7 +2,7 @@
 // of /passive is ever shown. Gives the exit code to end with.
 #pragma once
 
-#include "engine/Platform.h"
+#include "engine/core/Platform.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {

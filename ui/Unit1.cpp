@@ -1,15 +1,15 @@
 #include "ui/Unit1.h"
 
 #include "assets/resource.h"
-#include "engine/InstallState.h"
-#include "engine/InstalledCheck.h"
-#include "engine/Texts.h"
+#include "engine/core/InstallState.h"
+#include "engine/core/Texts.h"
+#include "engine/start/InstalledCheck.h"
 #include "ui/RunRequest.h"
 #include "ui/Unit3.h"
 #include "ui/Unit5.h"
 #include "ui/kit/Application.h"
 #include "ui/logic/Geometry.h"
-#include "ui/logic/KeyCommands.h"
+#include "ui/logic/screen/KeyCommands.h"
 
 namespace vorkal::ui {
 

@@ -1,13 +1,13 @@
 #include "ui/Unit3.h"
 
 #include "assets/resource.h"
-#include "engine/InstallError.h"
-#include "engine/MissingMedium.h"
-#include "engine/RunInstall.h"
-#include "engine/RunOutcome.h"
-#include "engine/StartUp.h"
-#include "engine/Texts.h"
-#include "engine/Unattended.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/RunInstall.h"
+#include "engine/core/RunOutcome.h"
+#include "engine/core/Texts.h"
+#include "engine/medium/MissingMedium.h"
+#include "engine/start/StartUp.h"
+#include "engine/start/Unattended.h"
 #include "ui/RunRequest.h"
 #include "ui/Unit1.h"
 #include "ui/Unit4.h"
@@ -15,9 +15,9 @@
 #include "ui/kit/Accessible.h"
 #include "ui/kit/Application.h"
 #include "ui/kit/MessageBoxes.h"
-#include "ui/logic/DestinationPath.h"
 #include "ui/logic/Geometry.h"
-#include "ui/logic/KeyCommands.h"
+#include "ui/logic/destination/DestinationPath.h"
+#include "ui/logic/screen/KeyCommands.h"
 
 namespace vorkal::ui {
 

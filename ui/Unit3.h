@@ -2,11 +2,11 @@
 // installation while showing its progress, and turns into the finished screen at the end.
 #pragma once
 
-#include "engine/InstallState.h"
+#include "engine/core/InstallState.h"
 #include "ui/kit/SkinnedForm.h"
-#include "ui/logic/DestinationMode.h"
-#include "ui/logic/KeyCommands.h"
-#include "ui/logic/ProgressPacing.h"
+#include "ui/logic/destination/DestinationMode.h"
+#include "ui/logic/progress/ProgressPacing.h"
+#include "ui/logic/screen/KeyCommands.h"
 
 namespace vorkal::ui {
 

@@ -1,17 +1,17 @@
 #include "ui/Unit4.h"
 
 #include "assets/resource.h"
-#include "engine/Texts.h"
+#include "engine/core/Texts.h"
 #include "ui/Unit3.h"
 #include "ui/kit/Accessible.h"
 #include "ui/kit/Application.h"
 #include "ui/kit/MessageBoxes.h"
-#include "ui/logic/DestinationPath.h"
-#include "ui/logic/DiskFigures.h"
-#include "ui/logic/DpiScale.h"
-#include "ui/logic/FolderLabel.h"
 #include "ui/logic/Geometry.h"
-#include "ui/logic/KeyCommands.h"
+#include "ui/logic/destination/DestinationPath.h"
+#include "ui/logic/destination/DiskFigures.h"
+#include "ui/logic/destination/FolderLabel.h"
+#include "ui/logic/screen/DpiScale.h"
+#include "ui/logic/screen/KeyCommands.h"
 
 namespace vorkal::ui {
 

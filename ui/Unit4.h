@@ -10,8 +10,8 @@
 #include "ui/kit/FocusMark.h"
 #include "ui/kit/FolderList.h"
 #include "ui/kit/SkinnedForm.h"
-#include "ui/logic/ChooserFolders.h"
-#include "ui/logic/KeyCommands.h"
+#include "ui/logic/destination/ChooserFolders.h"
+#include "ui/logic/screen/KeyCommands.h"
 
 namespace vorkal::ui {
 

@@ -1,12 +1,12 @@
 #include "ui/Unit5.h"
 
 #include "assets/resource.h"
-#include "engine/Texts.h"
+#include "engine/core/Texts.h"
 #include "ui/RunRequest.h"
 #include "ui/kit/Application.h"
-#include "ui/logic/AccessibleNames.h"
 #include "ui/logic/Geometry.h"
-#include "ui/logic/KeyCommands.h"
+#include "ui/logic/screen/AccessibleNames.h"
+#include "ui/logic/screen/KeyCommands.h"
 
 namespace vorkal::ui {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/Platform.h"
+#include "engine/core/Platform.h"
 
 namespace vorkal {
 

@@ -1,6 +1,6 @@
 // The running process: its program's folder, its arguments, its rights, and starting it again
 // with more.
-#include "engine/CommandLine.h"
+#include "engine/start/CommandLine.h"
 #include "win32/ComApartment.h"
 #include "win32/LateLibraries.h"
 #include "win32/Utf16.h"

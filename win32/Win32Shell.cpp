@@ -1,8 +1,8 @@
 // The shell: links, its folders, starting programs; and fonts in the running session.
 #include <cstdio>
 
-#include "engine/InstallError.h"
-#include "engine/Texts.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/Texts.h"
 #include "win32/ComApartment.h"
 #include "win32/LateLibraries.h"
 #include "win32/Utf16.h"

@@ -56,7 +56,7 @@ python3 "$here/../../tools/make_medium.py" "$out/e2e/bulk-medium" --setup "$buil
 
 queue="$out/e2e/queue"
 results="$out/e2e/results"
-printf '%s\n' "$here"/test-*.sh >"$queue"
+printf '%s\n' "$here"/*/test-*.sh >"$queue"
 : >"$results"
 for ((lane = 1; lane <= lanes; lane++)); do
     xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" \
@@ -75,7 +75,7 @@ while read -r name status; do
     esac
 done <"$results"
 # A test whose lane ended before it reported (its X server failed, say) is a failure too.
-for test in "$here"/test-*.sh; do
+for test in "$here"/*/test-*.sh; do
     name=$(basename "$test" .sh)
     if ! grep -q "^$name " "$results"; then
         echo "FAILED: $name did not run"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/InstallState.h"
+#include "engine/core/InstallState.h"
 
 namespace vorkal {
 

@@ -1,6 +1,6 @@
 // Shell and process: shell links, shell folders and execution, fonts, the process's rights
 // and its end.
-#include "engine/InstallError.h"
+#include "engine/core/InstallError.h"
 #include "tests/fake/FakeNodes.h"
 #include "tests/fake/FakeWindows.h"
 

@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine/Fonts.h"
-#include "engine/InstallError.h"
-#include "engine/InstallState.h"
-#include "engine/Texts.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/InstallState.h"
+#include "engine/core/Texts.h"
+#include "engine/steps/Fonts.h"
 #include "tests/fake/FakeWindows.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "ui/logic/GifImage.h"
+#include "ui/logic/screen/GifImage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     vorkal::ui::GifImage image;

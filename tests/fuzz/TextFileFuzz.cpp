@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/CodePage1256.h"
-#include "engine/TextFile.h"
+#include "engine/core/CodePage1256.h"
+#include "engine/core/TextFile.h"
 
 namespace {
 

@@ -47,7 +47,7 @@ def manifests():
 
 def program_switches():
     """name -> takes a value, from the program's table of switches."""
-    text = (ROOT / "engine" / "Switches.h").read_text(encoding="utf-8")
+    text = (ROOT / "engine" / "start" / "Switches.h").read_text(encoding="utf-8")
     table = text[text.index("kSwitches[]"):]
     table = table[:table.index("};")]
     return {name: value == "true" for name, value in re.findall(r'\{"([^"]+)",\s*(true|false),', table)}
@@ -55,14 +55,14 @@ def program_switches():
 
 def program_exit_codes():
     """code -> the manifest's name for its meaning, from the program's table."""
-    text = (ROOT / "engine" / "ExitCodes.h").read_text(encoding="utf-8")
+    text = (ROOT / "engine" / "core" / "ExitCodes.h").read_text(encoding="utf-8")
     values = {name: int(code) for name, code in re.findall(r"\b(kExit\w+)\s*=\s*(\d+)", text)}
     meanings = re.findall(r"\{(kExit\w+),\s*\"(\w+)\"\}", text)
     return {values[name]: response for name, response in meanings}
 
 
 def program_text(name):
-    text = (ROOT / "engine" / "Texts.h").read_text(encoding="utf-8")
+    text = (ROOT / "engine" / "core" / "Texts.h").read_text(encoding="utf-8")
     return re.search(name + r'\s*=\s*"([^"]*)"', text).group(1)
 
 

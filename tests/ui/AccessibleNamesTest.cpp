@@ -1,4 +1,4 @@
-#include "ui/logic/AccessibleNames.h"
+#include "ui/logic/screen/AccessibleNames.h"
 
 #include <map>
 #include <set>
@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/logic/KeyCommands.h"
+#include "ui/logic/screen/KeyCommands.h"
 
 namespace vorkal::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/logic/ChooserFolders.h"
+#include "ui/logic/destination/ChooserFolders.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/InstallError.h"
-#include "engine/InstallState.h"
-#include "engine/RunInstall.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/InstallState.h"
+#include "engine/core/RunInstall.h"
 #include "tests/engine/RecordingProgress.h"
 #include "tests/fake/FakeWindows.h"
 

@@ -1,4 +1,4 @@
-#include "ui/logic/DestinationMode.h"
+#include "ui/logic/destination/DestinationMode.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/logic/DestinationPath.h"
+#include "ui/logic/destination/DestinationPath.h"
 
 #include <gtest/gtest.h>
 

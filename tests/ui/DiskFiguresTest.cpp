@@ -1,8 +1,8 @@
-#include "ui/logic/DiskFigures.h"
+#include "ui/logic/destination/DiskFigures.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/logic/GaugeModel.h"
+#include "ui/logic/progress/GaugeModel.h"
 
 namespace vorkal::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/logic/DpiScale.h"
+#include "ui/logic/screen/DpiScale.h"
 
 #include <optional>
 #include <string>

@@ -1,9 +1,9 @@
-#include "ui/logic/ErrorText.h"
+#include "ui/logic/progress/ErrorText.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/Texts.h"
-#include "engine/NoticeText.h"
+#include "engine/core/NoticeText.h"
+#include "engine/core/Texts.h"
 
 namespace vorkal::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/logic/FolderItems.h"
+#include "ui/logic/destination/FolderItems.h"
 
 #include <gtest/gtest.h>
 

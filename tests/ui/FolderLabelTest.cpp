@@ -1,4 +1,4 @@
-#include "ui/logic/FolderLabel.h"
+#include "ui/logic/destination/FolderLabel.h"
 
 #include <gtest/gtest.h>
 

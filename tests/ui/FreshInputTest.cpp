@@ -1,4 +1,4 @@
-#include "ui/logic/FreshInput.h"
+#include "ui/logic/screen/FreshInput.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "ui/logic/GaugeModel.h"
+#include "ui/logic/progress/GaugeModel.h"
 
 #include <limits>
 
 #include <gtest/gtest.h>
 
-#include "engine/InstallError.h"
+#include "engine/core/InstallError.h"
 
 namespace vorkal::ui {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/logic/GifImage.h"
+#include "ui/logic/screen/GifImage.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/logic/DpiScale.h"
+#include "ui/logic/screen/DpiScale.h"
 
 namespace vorkal::ui {
 namespace {

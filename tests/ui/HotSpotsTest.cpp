@@ -1,11 +1,11 @@
-#include "ui/logic/HotSpots.h"
+#include "ui/logic/screen/HotSpots.h"
 
 #include <iterator>
 #include <optional>
 
 #include <gtest/gtest.h>
 
-#include "ui/logic/DpiScale.h"
+#include "ui/logic/screen/DpiScale.h"
 
 namespace vorkal::ui {
 namespace {

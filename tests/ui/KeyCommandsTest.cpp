@@ -1,5 +1,5 @@
-#include "ui/logic/KeyCommands.h"
-#include "ui/logic/DestinationMode.h"
+#include "ui/logic/screen/KeyCommands.h"
+#include "ui/logic/destination/DestinationMode.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "ui/logic/ProgressPacing.h"
+#include "ui/logic/progress/ProgressPacing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/logic/ScreenPlacement.h"
+#include "ui/logic/screen/ScreenPlacement.h"
 
 #include <gtest/gtest.h>
 

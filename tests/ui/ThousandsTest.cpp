@@ -1,4 +1,4 @@
-#include "ui/logic/Thousands.h"
+#include "ui/logic/destination/Thousands.h"
 
 #include <gtest/gtest.h>
 

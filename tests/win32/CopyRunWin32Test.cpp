@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "engine/CopyFileStream.h"
-#include "engine/InstallError.h"
-#include "engine/InstallState.h"
-#include "engine/RunInstall.h"
-#include "engine/SourceScan.h"
-#include "engine/Texts.h"
+#include "engine/copy/CopyFileStream.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/InstallState.h"
+#include "engine/core/RunInstall.h"
+#include "engine/core/Texts.h"
+#include "engine/medium/SourceScan.h"
 #include "tests/engine/RecordingProgress.h"
 #include "tests/win32/TestSupport.h"
 #include "win32/Utf16.h"

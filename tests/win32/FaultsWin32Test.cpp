@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/InstallError.h"
-#include "engine/InstallState.h"
-#include "engine/Paths.h"
-#include "engine/PlaceFile.h"
-#include "engine/RunInstall.h"
-#include "engine/Texts.h"
+#include "engine/copy/PlaceFile.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/InstallState.h"
+#include "engine/core/Paths.h"
+#include "engine/core/RunInstall.h"
+#include "engine/core/Texts.h"
 #include "tests/engine/FaultProduct.h"
 #include "tests/engine/RecordingProgress.h"
 #include "tests/win32/TestSupport.h"

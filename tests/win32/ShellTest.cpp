@@ -3,8 +3,8 @@
 
 #include <thread>
 
-#include "engine/InstallError.h"
-#include "engine/Texts.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/Texts.h"
 #include "tests/win32/TestSupport.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Fonts.h"
-#include "engine/InstallState.h"
-#include "engine/InstalledCheck.h"
-#include "engine/ProgramFiles.h"
-#include "engine/SetupLog.h"
-#include "engine/Shortcuts.h"
-#include "engine/Texts.h"
-#include "engine/UninstallEntry.h"
+#include "engine/core/InstallState.h"
+#include "engine/core/Texts.h"
+#include "engine/start/InstalledCheck.h"
+#include "engine/start/SetupLog.h"
+#include "engine/steps/Fonts.h"
+#include "engine/steps/ProgramFiles.h"
+#include "engine/steps/Shortcuts.h"
+#include "engine/steps/UninstallEntry.h"
 #include "tests/win32/TestSupport.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/Texts.h"
+#include "engine/core/Texts.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
 

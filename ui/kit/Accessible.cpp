@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ui/kit/SkinnedForm.h"
-#include "ui/logic/AccessibleNames.h"
-#include "ui/logic/DpiScale.h"
+#include "ui/logic/screen/AccessibleNames.h"
+#include "ui/logic/screen/DpiScale.h"
 #include "win32/LateLibraries.h"
 #include "win32/SystemFunction.h"
 #include "win32/Utf16.h"

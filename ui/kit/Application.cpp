@@ -1,12 +1,12 @@
 #include "ui/kit/Application.h"
 
 #include "assets/resource.h"
-#include "engine/NoticeText.h"
-#include "engine/Texts.h"
+#include "engine/core/NoticeText.h"
+#include "engine/core/Texts.h"
 #include "ui/kit/MessageBoxes.h"
 #include "ui/kit/OtherWindowsDisabled.h"
 #include "ui/kit/SkinnedForm.h"
-#include "ui/logic/ErrorText.h"
+#include "ui/logic/progress/ErrorText.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {

@@ -5,9 +5,9 @@
 #include <exception>
 #include <string>
 
-#include "engine/InstallError.h"
-#include "engine/Platform.h"
-#include "ui/logic/ErrorText.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/Platform.h"
+#include "ui/logic/progress/ErrorText.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {

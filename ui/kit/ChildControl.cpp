@@ -1,7 +1,7 @@
 #include "ui/kit/ChildControl.h"
 
 #include "ui/kit/Application.h"
-#include "ui/logic/DpiScale.h"
+#include "ui/logic/screen/DpiScale.h"
 
 namespace vorkal::ui {
 

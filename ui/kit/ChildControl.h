@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ui/kit/Controls.h"
-#include "ui/logic/HotSpots.h"
+#include "ui/logic/screen/HotSpots.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {

@@ -4,7 +4,7 @@
 #include "ui/kit/Application.h"
 #include "ui/kit/GdiScope.h"
 #include "ui/kit/SkinnedForm.h"
-#include "ui/logic/DpiScale.h"
+#include "ui/logic/screen/DpiScale.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {

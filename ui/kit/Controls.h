@@ -7,9 +7,9 @@
 #include <string>
 
 #include "ui/kit/Picture.h"
-#include "ui/logic/AccessibleNames.h"
-#include "ui/logic/GaugeModel.h"
-#include "ui/logic/HotSpots.h"
+#include "ui/logic/progress/GaugeModel.h"
+#include "ui/logic/screen/AccessibleNames.h"
+#include "ui/logic/screen/HotSpots.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Platform.h"
+#include "engine/core/Platform.h"
 #include "ui/kit/ChildControl.h"
 
 namespace vorkal::ui {

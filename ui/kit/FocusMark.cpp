@@ -1,6 +1,6 @@
 #include "ui/kit/FocusMark.h"
 
-#include "ui/logic/DpiScale.h"
+#include "ui/logic/screen/DpiScale.h"
 
 namespace vorkal::ui {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ui/kit/ChildControl.h"
-#include "ui/logic/FolderItems.h"
+#include "ui/logic/destination/FolderItems.h"
 
 namespace vorkal::ui {
 

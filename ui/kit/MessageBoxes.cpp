@@ -1,6 +1,6 @@
 #include "ui/kit/MessageBoxes.h"
 
-#include "engine/Texts.h"
+#include "engine/core/Texts.h"
 #include "win32/Utf16.h"
 
 namespace vorkal::ui {

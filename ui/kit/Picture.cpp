@@ -5,8 +5,8 @@
 #include <string>
 
 #include "ui/kit/Application.h"
-#include "ui/logic/DpiScale.h"
-#include "ui/logic/GifImage.h"
+#include "ui/logic/screen/DpiScale.h"
+#include "ui/logic/screen/GifImage.h"
 
 namespace vorkal::ui {
 

@@ -7,8 +7,8 @@
 #include "ui/kit/Application.h"
 #include "ui/kit/GdiScope.h"
 #include "ui/kit/OtherWindowsDisabled.h"
-#include "ui/logic/AccessibleNames.h"
-#include "ui/logic/DpiScale.h"
+#include "ui/logic/screen/AccessibleNames.h"
+#include "ui/logic/screen/DpiScale.h"
 #include "win32/SystemFunction.h"
 #include "win32/Utf16.h"
 

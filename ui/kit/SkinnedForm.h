@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "ui/kit/Controls.h"
-#include "ui/logic/FreshInput.h"
-#include "ui/logic/HotSpots.h"
-#include "ui/logic/ScreenPlacement.h"
+#include "ui/logic/screen/FreshInput.h"
+#include "ui/logic/screen/HotSpots.h"
+#include "ui/logic/screen/ScreenPlacement.h"
 #include "win32/Win32Api.h"
 
 namespace vorkal::ui {

@@ -1,0 +1,338 @@
+#include "engine/copy/CopyFileStream.h"
+#include "engine/core/InstallError.h"
+#include "engine/core/InstallState.h"
+#include "engine/medium/Sha256.h"
+#include "tests/fake/FakeWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vorkal {
+namespace {
+
+// Notes the size of every read and write, to show the blocks the copy moves.
+class BlockRecorder : public FakeWindows {
+  public:
+    std::vector<size_t> reads;
+    std::vector<size_t> writes;
+
+    std::unique_ptr<PlatformFile> OpenFile(const std::string& path, FileAccess access,
+                                           uint32_t& error) override {
+        std::unique_ptr<PlatformFile> file = FakeWindows::OpenFile(path, access, error);
+        if (!file) {
+            return file;
+        }
+        return std::make_unique<Recorded>(std::move(file), *this);
+    }
+
+  private:
+    class Recorded : public PlatformFile {
+      public:
+        Recorded(std::unique_ptr<PlatformFile> file, BlockRecorder& owner)
+            : file_(std::move(file)), owner_(owner) {}
+        int64_t Size(uint32_t& error) override { return file_->Size(error); }
+        size_t Read(void* buffer, size_t count) override {
+            owner_.reads.push_back(count);
+            return file_->Read(buffer, count);
+        }
+        size_t Write(const void* buffer, size_t count) override {
+            owner_.writes.push_back(count);
+            return file_->Write(buffer, count);
+        }
+        uint32_t Rename(const std::string& target, bool replace) override {
+            return file_->Rename(target, replace);
+        }
+        uint32_t Discard() override { return file_->Discard(); }
+        bool IsPlainFile() override { return file_->IsPlainFile(); }
+
+      private:
+        std::unique_ptr<PlatformFile> file_;
+        BlockRecorder& owner_;
+    };
+};
+
+std::string Bytes(size_t size) {
+    std::string bytes(size, '\0');
+    for (size_t i = 0; i < size; ++i) {
+        bytes[i] = static_cast<char>((i * 7919) >> 3);
+    }
+    return bytes;
+}
+
+TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
+    const size_t block = static_cast<size_t>(kCopyBlockSize);
+    struct Case {
+        size_t size;
+        std::vector<size_t> blocks;
+    } cases[] = {
+        {0, {}},
+        {1, {1}},
+        {block - 1, {block - 1}},
+        {block, {block}},
+        {block + 1, {block, 1}},
+        {2 * block + 27120, {block, block, 27120}},
+        // From four blocks on, the next block is read on a second thread, a mebibyte at a time.
+        {4 * block, {4 * block}},
+        {9 * block + 27120, {4 * block, 4 * block, block + 27120}},
+    };
+    for (const Case& c : cases) {
+        BlockRecorder windows;
+        windows.AddFile("C:\\src\\a.bin", Bytes(c.size), kAttrReadOnly | kAttrArchive);
+
+        CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin");
+
+        EXPECT_EQ(windows.FileContent("C:\\a.bin"), Bytes(c.size)) << c.size;
+        EXPECT_EQ(windows.reads, c.blocks) << c.size;
+        EXPECT_EQ(windows.writes, c.blocks) << c.size;
+        EXPECT_EQ(windows.Attributes("C:\\a.bin"), kAttrArchive) << c.size;
+    }
+}
+
+// Where the system cannot make a second thread, a large file is copied block by block on the
+// one thread there is, and still whole.
+TEST(CopyFileStreamTest, WithoutASecondThreadALargeFileIsCopiedInPlainBlocks) {
+    const size_t block = static_cast<size_t>(kCopyBlockSize);
+    BlockRecorder windows;
+    windows.RefuseWorkers();
+    windows.AddFile("C:\\src\\a.bin", Bytes(5 * block + 1));
+
+    CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin");
+
+    EXPECT_EQ(windows.FileContent("C:\\a.bin"), Bytes(5 * block + 1));
+    const std::vector<size_t> blocks = {block, block, block, block, block, 1};
+    EXPECT_EQ(windows.reads, blocks);
+    EXPECT_EQ(windows.writes, blocks);
+}
+
+// Whatever has the name (a file another program or user put there, a link) is never opened.
+TEST(CopyFileStreamTest, NeverWritesThroughAnExistingName) {
+    FakeWindows windows;
+    windows.AddFile("C:\\src\\a.txt", "new");
+    windows.AddFile("C:\\a.txt", "a much longer old content");
+    windows.AddFolder("C:\\Elsewhere");
+    windows.AddLink("C:\\linked", "C:\\Elsewhere");
+    EXPECT_THROW(CopyFileStream(windows, "C:\\src\\a.txt", "C:\\a.txt"), InstallError);
+    EXPECT_THROW(CopyFileStream(windows, "C:\\src\\a.txt", "C:\\linked"), InstallError);
+    EXPECT_EQ(windows.FileContent("C:\\a.txt"), "a much longer old content");
+    EXPECT_TRUE(windows.Tree("C:\\Elsewhere").empty());
+}
+
+TEST(CopyFileStreamTest, CopiesAFileBeyondFourGiBWhole) {
+    FakeWindows windows;
+    windows.AddDrive('D', 8 * FakeWindows::kGiB, 0);
+    const int64_t size = 4 * FakeWindows::kGiB + 12345;
+    windows.AddLargeFile("D:\\big.bin", size);
+    CopyFileStream(windows, "D:\\big.bin", "C:\\big.bin");
+    EXPECT_EQ(windows.FileSize("C:\\big.bin"), size);
+    EXPECT_TRUE(windows.IsPatternContent("C:\\big.bin"));
+    const int64_t clusters = (size + 4095) / 4096; // a volume counts whole allocation units
+    EXPECT_EQ(windows.Free('C'), 5 * FakeWindows::kGiB - clusters * 4096);
+}
+
+struct FailureCase {
+    const char* name;
+    std::function<void(FakeWindows&)> setUp;
+    const char* source;
+    const char* destination;
+    std::string text;
+    bool destinationKept; // an existing destination the copy may not touch
+};
+
+TEST(CopyFileStreamTest, FailuresRaiseTheirTextAndLeaveNoPartialFile) {
+    const FailureCase cases[] = {
+        {"MissingSource", [](FakeWindows&) {}, "D:\\CAB\\missing.txt", "C:\\V\\a.txt",
+         "Cannot open file \"D:\\CAB\\missing.txt\". The system cannot find the file specified.",
+         false},
+        {"SourceHeldOpen", [](FakeWindows& w) { w.HoldOpen("D:\\CAB\\a.txt"); }, "D:\\CAB\\a.txt",
+         "C:\\V\\a.txt",
+         "Cannot open file \"D:\\CAB\\a.txt\". The process cannot access the file because it is "
+         "being used by another process.",
+         false},
+        {"RelativeSourceNamedInFull", [](FakeWindows& w) { w.HoldOpen("D:\\CAB\\a.txt"); },
+         "CAB\\a.txt", "C:\\V\\a.txt",
+         "Cannot open file \"D:\\CAB\\a.txt\". The process cannot access the file because it is "
+         "being used by another process.",
+         false},
+        {"ReadOnlyDestination",
+         [](FakeWindows& w) { w.AddFile("C:\\V\\a.txt", "old", kAttrReadOnly); }, "D:\\CAB\\a.txt",
+         "C:\\V\\a.txt", "Cannot create file \"C:\\V\\a.txt\". The file exists.", true},
+        {"HiddenDestination", [](FakeWindows& w) { w.AddFile("C:\\V\\a.txt", "old", kAttrHidden); },
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Cannot create file \"C:\\V\\a.txt\". The file exists.",
+         true},
+        {"DestinationFolderMissing", [](FakeWindows&) {}, "D:\\CAB\\a.txt", "C:\\none\\a.txt",
+         "Cannot create file \"C:\\none\\a.txt\". The system cannot find the path specified.",
+         false},
+        {"ReadFailsPartWay", [](FakeWindows& w) { w.FailReadsAfter("D:\\CAB\\a.txt", 70000); },
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Stream read error", false},
+        {"MediumVanishesPartWay", [](FakeWindows& w) { w.VanishAfterRead('D', 100000); },
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Stream read error", false},
+        {"DiskFullPartWay", [](FakeWindows& w) { w.FailWritesAfter('C', 100000); },
+         "D:\\CAB\\a.txt", "C:\\V\\a.txt", "Stream write error", false},
+        {"DriveTooSmall", [](FakeWindows& w) { w.AddDrive('E', 200000, 1000); }, "D:\\CAB\\a.txt",
+         "E:\\a.txt", "Stream write error", false},
+    };
+    for (const FailureCase& c : cases) {
+        FakeWindows windows;
+        windows.AddDrive('D', 700 << 20, 0);
+        windows.SetCurrentDirectory("D:\\");
+        windows.AddFile("D:\\CAB\\a.txt", Bytes(150000));
+        windows.AddFolder("C:\\V");
+        c.setUp(windows);
+        const int64_t freeBefore = windows.Free('C');
+
+        try {
+            CopyFileStream(windows, c.source, c.destination);
+            ADD_FAILURE() << c.name << ": no error";
+        } catch (const InstallError& error) {
+            EXPECT_EQ(error.what(), c.text) << c.name;
+        }
+
+        if (c.destinationKept) {
+            EXPECT_EQ(windows.FileContent(c.destination), "old") << c.name;
+        } else {
+            EXPECT_FALSE(windows.Exists(c.destination)) << c.name;
+        }
+        EXPECT_EQ(windows.Free('C'), freeBefore) << c.name;
+    }
+}
+
+TEST(CopyFileStreamTest, ClosesTheSourceWhenTheCopyFails) {
+    FakeWindows windows;
+    windows.AddFile("C:\\src\\a.bin", Bytes(150000));
+    windows.FailWritesAfter('C', 1000);
+    EXPECT_THROW(CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin"), InstallError);
+    uint32_t error = 0;
+    EXPECT_TRUE(windows.OpenFile("C:\\src\\a.bin", FileAccess::ReadShared, error));
+}
+
+} // namespace
+} // namespace vorkal
+
+namespace vorkal {
+namespace {
+
+// A medium on a share is read by many machines at once: other readers never stop the copy, a
+// writer is waited for briefly, and while the copy reads nobody may change the file.
+struct SharingCase {
+    const char* name;
+    std::function<void(FakeWindows&)> other; // what another program does with the source
+    bool copied;
+    unsigned waited; // milliseconds
+};
+
+TEST(CopyFileStreamTest, ReadsBesideOtherReadersAndWaitsBrieflyForAWriter) {
+    const SharingCase cases[] = {
+        {"AnotherReader", [](FakeWindows& w) { w.HoldOpenForReading("D:\\CAB\\a.txt"); }, true, 0},
+        {"AWriterThatStays", [](FakeWindows& w) { w.HoldOpen("D:\\CAB\\a.txt"); }, false, 750},
+        {"AWriterThatLetsGo",
+         [](FakeWindows& w) {
+             w.HoldOpen("D:\\CAB\\a.txt");
+             w.BeforeCall("Wait", [&w] { w.LetGo("D:\\CAB\\a.txt"); });
+         },
+         true, 50},
+    };
+    for (const SharingCase& c : cases) {
+        FakeWindows windows;
+        windows.AddDrive('D', 700 << 20, 0);
+        windows.AddFile("D:\\CAB\\a.txt", Bytes(150000));
+        c.other(windows);
+
+        bool copied = false;
+        try {
+            CopyFileStream(windows, "D:\\CAB\\a.txt", "C:\\a.txt");
+            copied = true;
+        } catch (const InstallError& error) {
+            EXPECT_EQ(error.Kind(), ErrorKind::CannotOpen) << c.name;
+            EXPECT_EQ(error.Reason(), windows.SystemMessage(kErrorSharingViolation)) << c.name;
+        }
+        EXPECT_EQ(copied, c.copied) << c.name;
+        EXPECT_EQ(windows.TimeWaited(), c.waited) << c.name;
+        EXPECT_EQ(windows.Exists("C:\\a.txt"), c.copied) << c.name;
+    }
+}
+
+TEST(CopyFileStreamTest, NobodyMayChangeTheSourceWhileItIsRead) {
+    FakeWindows windows;
+    windows.AddFile("C:\\src\\a.bin", Bytes(3 * kCopyBlockSize));
+    bool otherReader = false;
+    bool otherWriter = true;
+    uint32_t writerError = 0;
+    CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin", nullptr, [&] {
+        uint32_t error = 0;
+        otherReader = windows.OpenFile("C:\\src\\a.bin", FileAccess::ReadShared, error) != nullptr;
+        otherWriter =
+            windows.OpenFile("C:\\src\\a.bin", FileAccess::ExistingEntry, writerError) != nullptr;
+    });
+    EXPECT_TRUE(otherReader);
+    EXPECT_FALSE(otherWriter);
+    EXPECT_EQ(writerError, kErrorSharingViolation);
+}
+
+std::string DigestOf(const std::string& bytes) {
+    Sha256 hash;
+    hash.Update(bytes.data(), bytes.size());
+    return DigestHex(hash.Final());
+}
+
+// The hash is of exactly the bytes copied, in every block; large files are hashed beside the
+// copy in two buffers that take turns.
+TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
+    for (const size_t size : {size_t(1), size_t(70000), size_t(9 * kCopyBlockSize + 12345)}) {
+        const std::string bytes = Bytes(size);
+        ListedFile listed;
+        listed.size = static_cast<int64_t>(size);
+        ASSERT_TRUE(ParseDigestHex(DigestOf(bytes), listed.digest));
+        for (const bool altered : {false, true}) {
+            FakeWindows windows;
+            windows.AddFile("C:\\src\\a.bin", altered ? bytes.substr(0, size - 1) + "!" : bytes);
+            try {
+                CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin", &listed);
+                EXPECT_FALSE(altered) << size;
+                EXPECT_EQ(windows.FileContent("C:\\a.bin"), bytes) << size;
+            } catch (const InstallError& error) {
+                EXPECT_TRUE(altered) << size << error.what();
+                EXPECT_EQ(error.Kind(), ErrorKind::MediumAltered);
+                EXPECT_EQ(error.Subject(), "C:\\src\\a.bin");
+                EXPECT_FALSE(windows.Exists("C:\\a.bin")) << size;
+            }
+        }
+    }
+}
+
+// A read that fails ahead, on the second thread, or a write that fails while the next block is
+// read there: the copy fails with the error of the first block that failed, and leaves nothing.
+TEST(CopyFileStreamTest, AFailureBesideAReadAheadLeavesNoFile) {
+    const int64_t size = 9 * kCopyBlockSize + 27120;
+    struct Case {
+        const char* name;
+        std::function<void(FakeWindows&)> fault;
+        ErrorKind kind;
+    } cases[] = {
+        {"ReadFailsInTheFirstBlock",
+         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 100); }, ErrorKind::ReadError},
+        {"ReadFailsAhead",
+         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 5 * kCopyBlockSize); },
+         ErrorKind::ReadError},
+        {"DiskFullInTheSecondBlock",
+         [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
+    };
+    for (const Case& c : cases) {
+        FakeWindows windows;
+        windows.AddDrive('D', 700 << 20, 0);
+        windows.AddFile("D:\\src\\a.bin", Bytes(static_cast<size_t>(size)));
+        c.fault(windows);
+        const int64_t freeBefore = windows.Free('C');
+        try {
+            CopyFileStream(windows, "D:\\src\\a.bin", "C:\\a.bin");
+            ADD_FAILURE() << c.name << ": copied";
+        } catch (const InstallError& error) {
+            EXPECT_EQ(error.Kind(), c.kind) << c.name;
+        }
+        EXPECT_FALSE(windows.Exists("C:\\a.bin")) << c.name;
+        EXPECT_EQ(windows.Free('C'), freeBefore) << c.name;
+    }
+}
+
+} // namespace
+} // namespace vorkal
