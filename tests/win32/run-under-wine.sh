@@ -62,19 +62,25 @@ end_run() {
 }
 trap end_run EXIT
 trap 'exit 130' INT TERM
-wineboot -i >/dev/null 2>&1
+# A step of the prefix's preparation that fails says which, instead of ending the run unexplained.
+fail() {
+    echo "run-under-wine.sh: $*" >&2
+    exit 1
+}
+wineboot -i >/dev/null 2>&1 || fail "wineboot could not make the prefix $WINEPREFIX"
 wineserver -w   # the prefix is complete once its first server has ended
 # W:, a folder that Wine is told is a CD-ROM drive: its file system keeps no access lists
 # (AccessListTest). Drives are read when Wine's services start, so it is set before they do.
 mkdir -p "$drives/no-acls"
-ln -s "$drives/no-acls" "$WINEPREFIX/dosdevices/w:"
-wine reg add 'HKLM\Software\Wine\Drives' /v w: /d cdrom /f >/dev/null 2>&1
+ln -sfn "$drives/no-acls" "$WINEPREFIX/dosdevices/w:"
+wine reg add 'HKLM\Software\Wine\Drives' /v w: /d cdrom /f >/dev/null 2>&1 ||
+    fail "the drive W: could not be declared a CD-ROM drive"
 wineserver -w
 export VORKAL_NO_ACL_DRIVE=W:
 wineserver -p   # then one server stays up between the test programs
 # Wine's own service processes start with the first program and outlive it. Started here, away
 # from ctest's pipes, so that no test program's output stays open after it ends.
-wine cmd /c exit >/dev/null 2>&1
+wine cmd /c exit >/dev/null 2>&1 || fail "Wine's first program in the prefix did not run"
 
 # Answers the tests' requests to take the small drive's medium out ("eject": its file system is
 # detached) and to put a fresh, empty one in ("insert"). A request is a file named after its
@@ -121,7 +127,7 @@ make_damaged_disc() {
 
 mkdir -p "$small" "$damaged" "$control"
 if reason=$(mount -t tmpfs -o size=2m,mode=0755 vorkal-small "$small" 2>&1); then
-    ln -s "$small" "$WINEPREFIX/dosdevices/x:"
+    ln -sfn "$small" "$WINEPREFIX/dosdevices/x:"
     export VORKAL_SMALL_DRIVE=X:
     export VORKAL_DRIVE_CONTROL="Z:$(printf '%s' "$control" | tr / '\\')"
     serve_drive_requests &
@@ -132,7 +138,7 @@ else
     echo "fault drives: $VORKAL_SMALL_DRIVE_MISSING"
 fi
 if reason=$(make_damaged_disc 2>&1); then
-    ln -s "$damaged" "$WINEPREFIX/dosdevices/y:"
+    ln -sfn "$damaged" "$WINEPREFIX/dosdevices/y:"
     export VORKAL_DAMAGED_DRIVE=Y:
     echo "fault drives: Y: is a damaged disc image"
 else
