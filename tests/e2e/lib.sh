@@ -61,21 +61,55 @@ boot_prefix() {
     wineserver -w
 }
 
-# A fresh prefix with its own HOME in FOLDER. Wine draws every message box left to right and
-# ignores the flags that ask for right to left, so what the program asks for is read instead:
-# the prefix traces the calls of MessageBoxW alone, with their texts and flags, into
-# FOLDER/message-boxes.log, where the runs of every prefix made there add theirs.
+# A booted prefix for the tests, in WINEPREFIX: Tahoma mapped as above, and the calls of
+# MessageBoxW alone traced, with their texts and flags, since Wine draws every message box left
+# to right and ignores the flags that ask for right to left, so what the program asks for is
+# read instead. The session ends here, so that drives a test adds to the prefix are there at the
+# next start: a running session keeps the drives it found when it began.
+boot_test_prefix() {
+    boot_prefix
+    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW \
+        /f >/dev/null 2>&1
+    wineserver -w
+}
+
+# Makes the booted prefix that new_prefix copies, in FOLDER, and names it in
+# E2E_PREFIX_TEMPLATE. Booting takes about twelve seconds of Wine's time where a copy takes a
+# fraction of one, and every test still starts from a prefix that nothing has run in.
+make_prefix_template() { # make_prefix_template FOLDER
+    (
+        export WINEPREFIX="$1/prefix" HOME="$1/home" WINEDEBUG=-all
+        rm -rf "$1"
+        mkdir -p "$HOME"
+        boot_test_prefix
+    )
+    export E2E_PREFIX_TEMPLATE="$1"
+}
+
+# A fresh prefix with its own HOME in FOLDER: a copy of E2E_PREFIX_TEMPLATE's when there is one,
+# booted otherwise. The runs of every prefix made there add their message boxes to
+# FOLDER/message-boxes.log.
 relay_log=""
 new_prefix() { # new_prefix FOLDER
     export WINEPREFIX="$1/prefix" HOME="$1/home" WINEDEBUG=-all
     rm -rf "$WINEPREFIX" "$HOME"
     mkdir -p "$HOME"
-    boot_prefix
-    wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d user32.MessageBoxW \
-        /f >/dev/null 2>&1
-    # The session ends here, so that drives a test adds to the prefix are there at the next
-    # start: a running session keeps the drives it found when it began.
-    wineserver -w
+    if [ -n "${E2E_PREFIX_TEMPLATE:-}" ]; then
+        cp -a "$E2E_PREFIX_TEMPLATE/prefix" "$WINEPREFIX"
+        # The person's folders (Desktop, Documents...) are links into the HOME the prefix was
+        # booted with: they lead into this test's own instead.
+        local link target
+        while IFS= read -r -d '' link; do
+            target=$(readlink "$link")
+            case $target in
+            "$E2E_PREFIX_TEMPLATE/home" | "$E2E_PREFIX_TEMPLATE/home/"*)
+                ln -sfn "$HOME${target#"$E2E_PREFIX_TEMPLATE/home"}" "$link"
+                ;;
+            esac
+        done < <(find "$WINEPREFIX/drive_c/users" -type l -print0)
+    else
+        boot_test_prefix
+    fi
     relay_log="$1/message-boxes.log"
 }
 

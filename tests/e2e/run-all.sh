@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every end-to-end test of the wizard: setup.exe of a Windows build folder (the 64-bit
 # one on these machines), started under Wine from the sample medium or from a bulk medium whose
-# copy lasts seconds, in a fresh Wine prefix and HOME for each test. The tests run two at a
-# time, in two lanes that each take the next test when one ends and have an X server of their
-# own (Xvfb), so that no test sees another's windows; the media are only read. A test's output
-# is printed whole when it ends. Screenshots go to OUT/screens/e2e/<test>/.
+# copy lasts seconds, in a fresh Wine prefix and HOME for each test, copied from one booted
+# here. The tests run two at a time, in two lanes that each take the next test when one ends and
+# have an X server of their own (Xvfb), so that no test sees another's windows; the media are
+# only read. A test's output is printed whole when it ends. Screenshots go to
+# OUT/screens/e2e/<test>/.
 # Usage: run-all.sh BUILD_DIR [OUT], OUT defaulting to the folder that holds BUILD_DIR.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -53,6 +54,10 @@ mkdir -p "$out/e2e/logs"
 # Enough files for a copy that lasts seconds under Wine.
 python3 "$here/../../tools/make_medium.py" "$out/e2e/bulk-medium" --setup "$build/setup.exe" \
     --bulk-files 10000 --bulk-folders 100 --bulk-size 4096 >/dev/null
+
+# Every test copies one booted prefix instead of booting its own.
+source "$here/lib.sh"
+make_prefix_template "$out/e2e/prefix-template"
 
 queue="$out/e2e/queue"
 results="$out/e2e/results"
