@@ -11,6 +11,7 @@
 #include "engine/core/Texts.h"
 #include "engine/medium/DirectorySearch.h"
 #include "engine/medium/ReleaseCheck.h"
+#include "engine/steps/FlatFolder.h"
 #include "engine/steps/Fonts.h"
 #include "engine/steps/Registry.h"
 
@@ -58,13 +59,8 @@ void InstallFonts(TInstallState& state, Platform& platform) {
         state.FontTableRead = true;
     }
 
-    const std::vector<FindEntry> entries = SearchDirectory(platform, source, kSearchEverything);
-    CheckFlatFolder(state, platform, "Fonts", entries);
-    ShippedNames shipped;
-    for (const FindEntry& entry : entries) {
-        shipped.Add(state.TargetDir + entry.name);
-    }
-    for (const FindEntry& entry : entries) {
+    const FlatFolder flat = ReadFlatFolder(state, platform, "Fonts", state.TargetDir);
+    for (const FindEntry& entry : flat.entries) {
         if (entry.size == 0 || SameName(entry.name, kListName)) {
             continue;
         }
@@ -72,7 +68,7 @@ void InstallFonts(TInstallState& state, Platform& platform) {
         state.DestPath = state.TargetDir + entry.name;
         // A font already present is not replaced; its registry values are written all the same.
         if (!platform.FileExists(state.DestPath)) {
-            PlaceFile(platform, JoinPath(source, entry.name), state.DestPath, false, shipped,
+            PlaceFile(platform, JoinPath(source, entry.name), state.DestPath, false, flat.shipped,
                       ListedFor(state, platform, JoinPath("Fonts", entry.name)));
         }
         state.FontFiles.push_back(entry.name);

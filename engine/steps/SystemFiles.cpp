@@ -11,6 +11,7 @@
 #include "engine/core/Texts.h"
 #include "engine/medium/DirectorySearch.h"
 #include "engine/medium/ReleaseCheck.h"
+#include "engine/steps/FlatFolder.h"
 #include "engine/steps/Registry.h"
 
 namespace vorkal {
@@ -157,20 +158,15 @@ void InstallSystemFiles(TInstallState& state, Platform& platform) {
 
     // SYSTEM.TXT belongs to the medium: a file of that name in the system folder is another
     // program's and stays untouched.
-    const std::vector<FindEntry> entries = SearchDirectory(platform, source, kSearchEverything);
-    CheckFlatFolder(state, platform, "System", entries);
-    ShippedNames shipped;
-    for (const FindEntry& entry : entries) {
-        shipped.Add(state.TargetDir + entry.name);
-    }
-    for (const FindEntry& entry : entries) {
+    const FlatFolder flat = ReadFlatFolder(state, platform, "System", state.TargetDir);
+    for (const FindEntry& entry : flat.entries) {
         if (entry.size == 0 || SameName(entry.name, kListName)) {
             continue;
         }
         CheckInstallableName(platform, source, entry);
         state.DestPath = state.TargetDir + entry.name;
         state.SrcPath = JoinPath(source, entry.name);
-        InstallLibrary(state, platform, shipped,
+        InstallLibrary(state, platform, flat.shipped,
                        ListedFor(state, platform, JoinPath("System", entry.name)));
     }
 
