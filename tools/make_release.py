@@ -7,10 +7,14 @@ release archive with its SHA-256 in the package manifest.
 
 OUT_DIR/medium/ becomes the release medium: a copy of MEDIUM whose setup.exe carries, in a
 section of its own named .vkmed, the list of every file a run reads (each file under CAB\\,
-the files directly in System\\ and in Fonts\\), each with its size and SHA-256:
+the files directly in System\\ and in Fonts\\), each with its size and digest:
 
-    Vorkalindex medium list 1
-    <sha256, lower-case hex> <size> <path below the medium, with backslashes>
+    Vorkalindex medium list 2
+    <digest, lower-case hex> <size> <path below the medium, with backslashes>
+
+A file's digest is the SHA-256 of its bytes up to a mebibyte; beyond that, the SHA-256 of the
+SHA-256 values of its mebibyte chunks in order (the last one shorter), so that the program can
+verify the chunks of one large file on two processors while it copies them.
 
 one line per non-empty file, ending in LF, sorted by the path's UTF-8 bytes. The list is hashed
 from the very bytes written into the copy. With a certificate and its key, setup.exe is then
@@ -44,7 +48,9 @@ import pe_image  # noqa: E402
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 FIXED_DATE = (1980, 1, 1, 0, 0, 0)
 LIST_SECTION = ".vkmed"
-LIST_HEADER = b"Vorkalindex medium list 1\n"
+LIST_HEADER = b"Vorkalindex medium list 2\n"
+# The size of the chunks of a large file's digest.
+DIGEST_CHUNK = 1 << 20
 # The folders a run reads, and whether it reads below their top level.
 READ_FOLDERS = {"CAB": True, "System": False, "Fonts": False}
 
@@ -55,6 +61,14 @@ def package_version(manifest_dir):
     if not match:
         sys.exit(f"no PackageVersion in {manifest_dir}")
     return match.group(1)
+
+
+def listed_digest(chunks):
+    """The list's digest of a file from the SHA-256 values of its chunks, in hex: the only one
+    itself when there is one (a file of at most a chunk), else their SHA-256."""
+    if len(chunks) == 1:
+        return chunks[0].hex()
+    return hashlib.sha256(b"".join(chunks)).hexdigest()
 
 
 def check_medium(medium):
@@ -117,7 +131,7 @@ def copy_medium(medium, target):
             if relative == pathlib.Path("setup.exe"):
                 continue
             listed = listed_path(relative)
-            digest = hashlib.sha256()
+            chunks = []
             size = 0
             # Opened without following a link, and held to what was opened.
             handle = os.open(medium / relative, os.O_RDONLY | os.O_NOFOLLOW)
@@ -125,12 +139,12 @@ def copy_medium(medium, target):
                 os.close(handle)
                 sys.exit(f"{medium / relative} is no plain file")
             with open(handle, "rb") as source, open(target / relative, "xb") as copy:
-                for block in iter(lambda: source.read(1 << 20), b""):
-                    digest.update(block)
-                    copy.write(block)
-                    size += len(block)
+                for chunk in iter(lambda: source.read(DIGEST_CHUNK), b""):
+                    chunks.append(hashlib.sha256(chunk).digest())
+                    copy.write(chunk)
+                    size += len(chunk)
             if listed is not None and size:
-                entries.append((listed, size, digest.hexdigest()))
+                entries.append((listed, size, listed_digest(chunks)))
     entries.sort()
     return LIST_HEADER + b"".join(b"%s %d %s\n" % (sha.encode(), size, path)
                                   for path, size, sha in entries)

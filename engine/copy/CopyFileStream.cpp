@@ -1,9 +1,9 @@
 // A plain byte copy of one file. Its cost: one buffer of at most a block, or two of a larger
 // block for a large file, allocated once and reused for every block, and one read and one write
 // call per block. Nothing else grows with the file, so memory stays flat for files of any size.
-// From a few blocks on, a second thread reads the next block, and hashes it where the release
-// list is checked, while this one writes the block before. The bytes installed are the bytes
-// hashed, in their order.
+// From a few blocks on, a second thread reads the next block while this one writes the block
+// before; where the release list is checked, the two threads take the digests of alternate
+// chunks. The bytes installed are the bytes hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
@@ -20,9 +20,12 @@ constexpr unsigned kSharingWaits[] = {50, 100, 200, 400};
 
 // From this size on, a second thread reads ahead; below it, handing a block over costs more
 // than the overlap gains. Its blocks are larger, so that the hand-over, a few calls to the
-// system, is paid once a mebibyte: two of them still stay in the processor's cache.
+// system, is paid once a mebibyte: two of them still stay in the processor's cache. Each is one
+// chunk of the list's digest.
 constexpr int64_t kReadAheadFrom = 4 * kCopyBlockSize;
 constexpr int64_t kReadAheadBlock = 4 * kCopyBlockSize;
+static_assert(kReadAheadBlock == static_cast<int64_t>(kDigestChunk),
+              "a block read ahead is one chunk of the listed digest");
 
 // Waits for the second thread's work when it leaves scope, also when an error leaves the copy,
 // so the buffers the work fills outlive it.
@@ -77,17 +80,20 @@ void CopyBlocksAlone(int64_t size, PlatformFile& source, PlatformFile& destinati
 }
 
 // Two buffers take turns: while one block is written here, the next is read into the other
-// one on the worker. Reads stay in the file's order, one after the other, so the hash sees the
-// bytes as the file holds them.
+// one on the worker. Reads stay in the file's order, one after the other. Where the list is
+// checked, the worker takes the digest of every odd block it read, and this thread that of every
+// even block before it writes it: the hashing, the larger part of the work, is shared.
 void CopyBlocksReadingAhead(int64_t size, PlatformFile& source, PlatformFile& destination,
                             SourceCheck& check, PlatformWorker& worker,
                             const std::function<void()>& afterBlock) {
     std::vector<char> buffers[2] = {std::vector<char>(NextBlock(size, kReadAheadBlock)),
                                     std::vector<char>(NextBlock(size, kReadAheadBlock))};
+    const bool hashing = check.Checks();
     int turn = 0;
     size_t block = NextBlock(size, kReadAheadBlock);
-    bool whole = ReadBlock(source, check, buffers[turn].data(), block);
-    for (int64_t remaining = size;;) {
+    bool whole = source.Read(buffers[turn].data(), block) == block;
+    Sha256Digest workerDigest{};
+    for (int64_t index = 0, remaining = size;; ++index) {
         if (!whole) {
             throw InstallError(ErrorKind::ReadError);
         }
@@ -97,9 +103,16 @@ void CopyBlocksReadingAhead(int64_t size, PlatformFile& source, PlatformFile& de
         const WaitForWorker waitBeforeLeaving(&worker);
         if (next > 0) {
             char* ahead = buffers[turn ^ 1].data();
-            worker.Start([&source, &check, &nextWhole, ahead, next] {
-                nextWhole = ReadBlock(source, check, ahead, next);
+            const bool hashAhead = hashing && index % 2 == 0;
+            worker.Start([&source, &nextWhole, &workerDigest, ahead, next, hashAhead] {
+                nextWhole = source.Read(ahead, next) == next;
+                if (nextWhole && hashAhead) {
+                    workerDigest = ListedDigest::OfChunk(ahead, next);
+                }
             });
+        }
+        if (hashing && index % 2 == 0) {
+            check.AddChunk(ListedDigest::OfChunk(buffers[turn].data(), block));
         }
         WriteBlock(destination, buffers[turn].data(), block);
         if (remaining == 0) {
@@ -108,6 +121,9 @@ void CopyBlocksReadingAhead(int64_t size, PlatformFile& source, PlatformFile& de
         worker.Wait();
         if (afterBlock) {
             afterBlock();
+        }
+        if (hashing && index % 2 == 0 && nextWhole) {
+            check.AddChunk(workerDigest);
         }
         whole = nextWhole;
         block = next;
@@ -132,12 +148,18 @@ std::unique_ptr<PlatformFile> OpenMediumFile(Platform& platform, const std::stri
 
 void SourceCheck::Add(const void* bytes, size_t count) {
     if (expected_ != nullptr) {
-        hash_.Update(bytes, count);
+        digest_.Add(bytes, count);
+    }
+}
+
+void SourceCheck::AddChunk(const Sha256Digest& chunk) {
+    if (expected_ != nullptr) {
+        digest_.AddChunk(chunk);
     }
 }
 
 bool SourceCheck::Matches() {
-    return expected_ == nullptr || hash_.Final() == expected_->digest;
+    return expected_ == nullptr || digest_.Final() == expected_->digest;
 }
 
 std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::string& source,

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Platform.h"
+#include "engine/medium/ListedDigest.h"
 #include "engine/medium/MediumList.h"
 
 namespace vorkal {
@@ -28,11 +29,13 @@ class SourceCheck {
     bool Checks() const { return expected_ != nullptr; }
     bool SizeMatches(int64_t size) const { return expected_ == nullptr || expected_->size == size; }
     void Add(const void* bytes, size_t count);
+    // A whole chunk's digest, taken by whichever thread held the chunk, in the file's order.
+    void AddChunk(const Sha256Digest& chunk);
     bool Matches();
 
   private:
     const ListedFile* expected_;
-    Sha256 hash_;
+    ListedDigest digest_;
 };
 
 // Copies source into a new file destination; nothing existing is ever opened for writing.

@@ -7,7 +7,7 @@ namespace vorkal {
 
 namespace {
 
-constexpr const char* kHeader = "Vorkalindex medium list 1";
+constexpr const char* kHeader = "Vorkalindex medium list 2";
 
 // A size as the list writes it: decimal digits only, no sign, within 64 bits.
 bool ParseSize(const std::string& text, int64_t& size) {

@@ -153,11 +153,29 @@ void FakeWindows::Wait(unsigned milliseconds) {
 
 namespace {
 
-// The work runs at once, on the calling thread: the order of events stays the one the tests see.
+// The work runs on the calling thread, at once or when it is waited for, so the order of events
+// is the one the test chose.
 class FakeWorker : public PlatformWorker {
   public:
-    void Start(std::function<void()> work) override { work(); }
-    void Wait() override {}
+    explicit FakeWorker(bool late) : late_(late) {}
+    void Start(std::function<void()> work) override {
+        if (late_) {
+            pending_ = std::move(work);
+        } else {
+            work();
+        }
+    }
+    void Wait() override {
+        if (pending_) {
+            const std::function<void()> work = std::move(pending_);
+            pending_ = nullptr;
+            work();
+        }
+    }
+
+  private:
+    bool late_;
+    std::function<void()> pending_;
 };
 
 } // namespace
@@ -166,7 +184,7 @@ std::unique_ptr<PlatformWorker> FakeWindows::CreateWorker() {
     if (workersRefused_) {
         return nullptr;
     }
-    return std::make_unique<FakeWorker>();
+    return std::make_unique<FakeWorker>(workersLate_);
 }
 
 void FakeWindows::EndProcess(unsigned code) {

@@ -232,6 +232,9 @@ class FakeWindows : public Platform {
     // No second thread can be made, as when the system has no room for one: the copy then does
     // everything on its own thread, one file after the other.
     void RefuseWorkers() { workersRefused_ = true; }
+    // A second thread's work runs as late as it may, when its result is waited for, instead of
+    // at once when it is started: both orders are ones a real system can take.
+    void RunWorkersLate() { workersLate_ = true; }
 
     const std::vector<std::vector<std::string>>& RelaunchArguments() const {
         return relaunchArguments_;
@@ -474,6 +477,7 @@ class FakeWindows : public Platform {
     std::string releaseList_;
     unsigned waited_ = 0;
     bool workersRefused_ = false;
+    bool workersLate_ = false;
     Elevation elevation_ = Elevation::Unavailable;
     std::vector<std::string> arguments_;
     uint32_t relaunchResult_ = 0;

@@ -47,6 +47,9 @@ FILES = {
     "CAB/docs0.txt": b"zero",
     "CAB/Zeta.txt": b"capital first",
     "CAB/data/tables/words.dat": bytes(range(256)) * 64,
+    # Exactly one chunk of the list's digest, and two chunks and a half.
+    "CAB/data/one-chunk.dat": bytes(range(256)) * 4096,
+    "CAB/data/large.dat": bytes(i * 7 % 251 for i in range(5 << 19)),
     "CAB/data/empty.dat": b"",
     "System/SYSTEM.TXT": b"lib.dll\r\n",
     "System/lib.dll": b"MZ library",
@@ -59,7 +62,8 @@ FILES = {
 }
 LISTED = ["CAB/Vorkalindex.dat", "CAB/uninstall.dat", "CAB/docs/guide with space.txt",
           f"CAB/docs/{PERSIAN}.txt", "CAB/docs0.txt", "CAB/Zeta.txt",
-          "CAB/data/tables/words.dat", "System/SYSTEM.TXT", "System/lib.dll", "Fonts/FONT.TXT",
+          "CAB/data/tables/words.dat", "CAB/data/one-chunk.dat", "CAB/data/large.dat",
+          "System/SYSTEM.TXT", "System/lib.dll", "Fonts/FONT.TXT",
           "Fonts/a.ttf"]
 
 
@@ -69,11 +73,18 @@ def check(what, condition):
         failures.append(what)
 
 
+def digest(data):
+    """SHA-256 up to a mebibyte; beyond, the SHA-256 of the mebibyte chunks' SHA-256 values."""
+    if len(data) <= 1 << 20:
+        return hashlib.sha256(data).hexdigest()
+    chunks = [data[i:i + (1 << 20)] for i in range(0, len(data), 1 << 20)]
+    return hashlib.sha256(b"".join(hashlib.sha256(c).digest() for c in chunks)).hexdigest()
+
+
 def expected_list():
     lines = sorted((path.replace("/", "\\").encode("utf-8"), FILES[path]) for path in LISTED)
-    return b"Vorkalindex medium list 1\n" + b"".join(
-        b"%s %d %s\n" % (hashlib.sha256(data).hexdigest().encode(), len(data), path)
-        for path, data in lines)
+    return b"Vorkalindex medium list 2\n" + b"".join(
+        b"%s %d %s\n" % (digest(data).encode(), len(data), path) for path, data in lines)
 
 
 def lay_out(medium, setup):

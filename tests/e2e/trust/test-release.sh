@@ -2,7 +2,8 @@
 # The release of the sample medium: the release tool's checks with this build's setup.exe, then
 # a release made and signed with a throw-away certificate, whose setup.exe (carrying the list
 # in its .vkmed section) installs the product under Wine with /quiet and exit code 0: Wine's
-# loader takes the extended, signed image.
+# loader takes the extended, signed image. The medium gains a file of two and a half chunks of
+# the list's digest, so the tool's digest of a large file is checked by the program's.
 set -uo pipefail
 source "$(dirname "$0")/../lib.sh"
 medium=$1 work=$2 screens=$3
@@ -21,8 +22,10 @@ openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=Vorkalindex test publisher"
     -addext extendedKeyUsage=codeSigning -days 2 -keyout "$work/key.pem" \
     -out "$work/cert.pem" >/dev/null 2>&1
 cp -R "$root/packaging/winget" "$work/manifest"
+cp -R "$medium" "$work/medium"
+head -c $((5 << 19)) /dev/urandom >"$work/medium/CAB/large.dat"
 make_release() {
-    python3 "$root/tools/make_release.py" "$medium" "$work/release" --certificate \
+    python3 "$root/tools/make_release.py" "$work/medium" "$work/release" --certificate \
         "$work/cert.pem" --key "$work/key.pem" --manifest "$work/manifest" >/dev/null
 }
 release=$work/release/medium
@@ -42,4 +45,6 @@ check "the release setup.exe starts and /quiet ends with exit code 0 ($setup_cod
 check "no window was shown" test -z "$shown"
 check "the product is installed from the release medium" \
     test -s "$(drive_c)/Apps/Vorkalindex/Vorkalindex.EXE"
+check "the large file is installed with its bytes" \
+    cmp -s "$work/medium/CAB/large.dat" "$(drive_c)/Apps/Vorkalindex/large.dat"
 finish

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace vorkal {
@@ -269,32 +270,74 @@ TEST(CopyFileStreamTest, NobodyMayChangeTheSourceWhileItIsRead) {
     EXPECT_EQ(writerError, kErrorSharingViolation);
 }
 
-std::string DigestOf(const std::string& bytes) {
+// The list's digest, taken here apart from the engine's: the SHA-256 of a file of at most a
+// mebibyte, else the SHA-256 of its mebibyte chunks' SHA-256 values.
+Sha256Digest ListDigestOf(const std::string& bytes) {
+    const size_t chunk = 1 << 20;
     Sha256 hash;
-    hash.Update(bytes.data(), bytes.size());
-    return DigestHex(hash.Final());
+    if (bytes.size() <= chunk) {
+        hash.Update(bytes.data(), bytes.size());
+        return hash.Final();
+    }
+    Sha256 top;
+    for (size_t at = 0; at < bytes.size(); at += chunk) {
+        hash.Update(bytes.data() + at, std::min(chunk, bytes.size() - at));
+        const Sha256Digest digest = hash.Final();
+        top.Update(digest.data(), digest.size());
+    }
+    return top.Final();
 }
 
-// The hash is of exactly the bytes copied, in every block; large files are hashed beside the
-// copy in two buffers that take turns.
+// The digest is of exactly the bytes copied, in every block and chunk, whichever thread takes a
+// chunk's digest and whenever it runs, and with no second thread at all. A changed byte in the
+// first chunk, in the second (hashed on the second thread) or in the last one is found.
 TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
-    for (const size_t size : {size_t(1), size_t(70000), size_t(9 * kCopyBlockSize + 12345)}) {
-        const std::string bytes = Bytes(size);
+    const size_t mebibyte = 1 << 20;
+    const struct {
+        size_t size;
+        std::vector<size_t> changed; // offsets of a changed byte, one copy each
+    } sizes[] = {
+        {1, {0}},
+        {70000, {69999}},
+        {mebibyte, {mebibyte - 1}},
+        {mebibyte + 1, {0, mebibyte}},
+        {5 * mebibyte / 2, {10, mebibyte + 5, 2 * mebibyte + 3}},
+        {4 * mebibyte, {4 * mebibyte - 1}},
+    };
+    enum class Threads { AtOnce, Late, Refused };
+    for (const auto& c : sizes) {
+        const std::string bytes = Bytes(c.size);
         ListedFile listed;
-        listed.size = static_cast<int64_t>(size);
-        ASSERT_TRUE(ParseDigestHex(DigestOf(bytes), listed.digest));
-        for (const bool altered : {false, true}) {
-            FakeWindows windows;
-            windows.AddFile("C:\\src\\a.bin", altered ? bytes.substr(0, size - 1) + "!" : bytes);
-            try {
-                CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin", &listed);
-                EXPECT_FALSE(altered) << size;
-                EXPECT_EQ(windows.FileContent("C:\\a.bin"), bytes) << size;
-            } catch (const InstallError& error) {
-                EXPECT_TRUE(altered) << size << error.what();
-                EXPECT_EQ(error.Kind(), ErrorKind::MediumAltered);
-                EXPECT_EQ(error.Subject(), "C:\\src\\a.bin");
-                EXPECT_FALSE(windows.Exists("C:\\a.bin")) << size;
+        listed.size = static_cast<int64_t>(c.size);
+        listed.digest = ListDigestOf(bytes);
+        std::vector<std::string> media = {bytes};
+        for (const size_t at : c.changed) {
+            media.push_back(bytes);
+            media.back()[at] ^= 1;
+        }
+        for (const Threads threads : {Threads::AtOnce, Threads::Late, Threads::Refused}) {
+            for (size_t m = 0; m < media.size(); ++m) {
+                const bool altered = m > 0;
+                const std::string what = std::to_string(c.size) + " bytes, schedule " +
+                                         std::to_string(static_cast<int>(threads)) +
+                                         (altered ? ", changed" : "");
+                FakeWindows windows;
+                if (threads == Threads::Late) {
+                    windows.RunWorkersLate();
+                } else if (threads == Threads::Refused) {
+                    windows.RefuseWorkers();
+                }
+                windows.AddFile("C:\\src\\a.bin", media[m]);
+                try {
+                    CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin", &listed);
+                    EXPECT_FALSE(altered) << what;
+                    EXPECT_EQ(windows.FileContent("C:\\a.bin"), bytes) << what;
+                } catch (const InstallError& error) {
+                    EXPECT_TRUE(altered) << what << ": " << error.what();
+                    EXPECT_EQ(error.Kind(), ErrorKind::MediumAltered) << what;
+                    EXPECT_EQ(error.Subject(), "C:\\src\\a.bin") << what;
+                    EXPECT_FALSE(windows.Exists("C:\\a.bin")) << what;
+                }
             }
         }
     }

@@ -9,7 +9,7 @@
 namespace vorkal {
 namespace {
 
-const std::string kHeader = "Vorkalindex medium list 1\n";
+const std::string kHeader = "Vorkalindex medium list 2\n";
 const std::string kDigest(64, 'a');
 
 struct ParseCase {
@@ -25,7 +25,7 @@ TEST(MediumListTest, ReadsOnlyTheToolsForm) {
         {"NoFiles", kHeader, true},
         {"UpperCaseDigest", kHeader + std::string(64, 'F') + " 1 CAB\\a\n", true},
         {"Empty", "", false},
-        {"AnotherHeader", "Vorkalindex medium list 2\n" + kDigest + " 1 CAB\\a\n", false},
+        {"TheFormerFormat", "Vorkalindex medium list 1\n" + kDigest + " 1 CAB\\a\n", false},
         {"LastLineUnended", kHeader + kDigest + " 1 CAB\\a", false},
         {"ShortDigest", kHeader + std::string(63, 'a') + " 1 CAB\\a\n", false},
         {"NotHex", kHeader + std::string(63, 'a') + "g 1 CAB\\a\n", false},

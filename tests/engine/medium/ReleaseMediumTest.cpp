@@ -45,7 +45,7 @@ std::string Hex(const std::string& bytes) {
 
 // The list as the release tool writes it.
 std::string ListOf(const std::map<std::string, std::string>& files) {
-    std::string list = "Vorkalindex medium list 1\n";
+    std::string list = "Vorkalindex medium list 2\n";
     for (const auto& [path, content] : files) {
         list += Hex(content) + " " + std::to_string(content.size()) + " " + path + "\n";
     }
@@ -244,7 +244,7 @@ TEST_F(ReleaseMediumTest, AMediumHandedToTheCopyWithRightsMustBeTheReleases) {
 }
 
 TEST_F(ReleaseMediumTest, AListThatCannotBeReadNamesTheProgram) {
-    windows.SetReleaseList("Vorkalindex medium list 1\nnot an entry\n");
+    windows.SetReleaseList("Vorkalindex medium list 2\nnot an entry\n");
 
     const std::optional<InstallError> error = Install();
 
