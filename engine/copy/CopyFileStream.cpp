@@ -100,18 +100,19 @@ void CopyBlocksReadingAhead(int64_t size, PlatformFile& source, PlatformFile& de
         remaining -= static_cast<int64_t>(block);
         const size_t next = NextBlock(remaining, kReadAheadBlock);
         bool nextWhole = true;
+        // On an even block, this thread hashes it and the worker the odd one after it.
+        const bool hashPair = hashing && index % 2 == 0;
         const WaitForWorker waitBeforeLeaving(&worker);
         if (next > 0) {
             char* ahead = buffers[turn ^ 1].data();
-            const bool hashAhead = hashing && index % 2 == 0;
-            worker.Start([&source, &nextWhole, &workerDigest, ahead, next, hashAhead] {
+            worker.Start([&source, &nextWhole, &workerDigest, ahead, next, hashPair] {
                 nextWhole = source.Read(ahead, next) == next;
-                if (nextWhole && hashAhead) {
+                if (nextWhole && hashPair) {
                     workerDigest = ListedDigest::OfChunk(ahead, next);
                 }
             });
         }
-        if (hashing && index % 2 == 0) {
+        if (hashPair) {
             check.AddChunk(ListedDigest::OfChunk(buffers[turn].data(), block));
         }
         WriteBlock(destination, buffers[turn].data(), block);
@@ -122,7 +123,7 @@ void CopyBlocksReadingAhead(int64_t size, PlatformFile& source, PlatformFile& de
         if (afterBlock) {
             afterBlock();
         }
-        if (hashing && index % 2 == 0 && nextWhole) {
+        if (hashPair && nextWhole) {
             check.AddChunk(workerDigest);
         }
         whole = nextWhole;

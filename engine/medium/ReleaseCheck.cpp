@@ -21,17 +21,6 @@ void Log(const TInstallState& state, const std::string& event) {
     }
 }
 
-// The entries of a flat folder as the system and font steps find them: every entry of the top
-// level, hidden and system ones included; none when the folder is not there.
-std::vector<FindEntry> FlatEntries(const TInstallState& state, Platform& platform,
-                                   const char* folder) {
-    const std::string path = JoinPath(state.StartDir, folder);
-    if (!platform.DirectoryExists(path)) {
-        return {};
-    }
-    return SearchDirectory(platform, path, kSearchEverything);
-}
-
 } // namespace
 
 void LoadReleaseList(TInstallState& state, Platform& platform) {
@@ -61,22 +50,27 @@ void CheckMediumAgainstList(const TInstallState& state, Platform& platform) {
     }
     CheckListing(*state.Release, platform, state.StartDir, state.SourceDir, true, tree);
     for (const char* folder : kFlatFolders) {
-        CheckFlatFolder(state, platform, folder, FlatEntries(state, platform, folder));
+        ListFlatFolder(state, platform, folder);
     }
 }
 
-void CheckFlatFolder(const TInstallState& state, Platform& platform, const char* folder,
-                     const std::vector<FindEntry>& entries) {
-    if (!state.Release) {
-        return;
+std::vector<FindEntry> ListFlatFolder(const TInstallState& state, Platform& platform,
+                                      const char* folder) {
+    const std::string path = JoinPath(state.StartDir, folder);
+    if (!platform.DirectoryExists(path)) {
+        return {};
     }
-    std::vector<std::pair<std::string, int64_t>> files;
-    for (const FindEntry& entry : entries) {
-        if (entry.size != 0) {
-            files.emplace_back(JoinPath(folder, entry.name), entry.size);
+    std::vector<FindEntry> entries = SearchDirectory(platform, path, kSearchEverything);
+    if (state.Release) {
+        std::vector<std::pair<std::string, int64_t>> files;
+        for (const FindEntry& entry : entries) {
+            if (entry.size != 0) {
+                files.emplace_back(JoinPath(folder, entry.name), entry.size);
+            }
         }
+        CheckListing(*state.Release, platform, state.StartDir, folder, false, files);
     }
-    CheckListing(*state.Release, platform, state.StartDir, folder, false, files);
+    return entries;
 }
 
 const ListedFile* ListedFor(const TInstallState& state, Platform& platform,

@@ -20,11 +20,13 @@ void LoadReleaseList(TInstallState& state, Platform& platform);
 // Runs before anything is written.
 void CheckMediumAgainstList(const TInstallState& state, Platform& platform);
 
-// With a list: throws as above unless the entries a step found in System\ or Fonts\ (given as
-// "System" or "Fonts") are exactly those listed. The steps list their folder again when they
-// run, and a file taken away since the first check must not simply be left out.
-void CheckFlatFolder(const TInstallState& state, Platform& platform, const char* folder,
-                     const std::vector<FindEntry>& entries);
+// The entries of System\ or Fonts\ (given as "System" or "Fonts") as the steps install them:
+// every entry of the top level, hidden and system ones included; none when the folder is not
+// there. With a list, throws as above unless they are exactly those listed. The steps list their
+// folder again when they run, and a file taken away since the first check must not simply be
+// left out.
+std::vector<FindEntry> ListFlatFolder(const TInstallState& state, Platform& platform,
+                                      const char* folder);
 
 // The list's entry for a file of the medium, given relative to the medium's folder (CAB\a.txt);
 // null for a plain build's medium. A file the list does not hold throws as above.

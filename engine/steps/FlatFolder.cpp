@@ -1,6 +1,5 @@
 #include "engine/steps/FlatFolder.h"
 
-#include "engine/core/Paths.h"
 #include "engine/medium/ReleaseCheck.h"
 
 namespace vorkal {
@@ -8,8 +7,7 @@ namespace vorkal {
 FlatFolder ReadFlatFolder(const TInstallState& state, Platform& platform, const char* folder,
                           const std::string& targetDir) {
     FlatFolder flat;
-    flat.entries = SearchDirectory(platform, JoinPath(state.StartDir, folder), kSearchEverything);
-    CheckFlatFolder(state, platform, folder, flat.entries);
+    flat.entries = ListFlatFolder(state, platform, folder);
     for (const FindEntry& entry : flat.entries) {
         flat.shipped.Add(targetDir + entry.name);
     }
