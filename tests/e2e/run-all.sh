@@ -38,6 +38,12 @@ if [ "${1:-}" = --lane ]; then
             esac
             echo "$name $status" >>"$results"
         ) 8>"$results.lock"
+        # A prefix holds some 700 MB of Wine's own files, and some tests copy gigabytes: what a
+        # test that passed leaves goes at once, so that the ring needs room for the lanes' tests
+        # in flight only. A failed test's folder stays for a look.
+        case $status in
+        0 | 77) rm -rf "$out/e2e/$name" ;;
+        esac
     done
     exit 0
 fi
@@ -68,6 +74,7 @@ for ((lane = 1; lane <= lanes; lane++)); do
         "$here/run-all.sh" --lane "$queue" "$results" "$medium" "$out" &
 done
 wait
+rm -rf "$out/e2e/prefix-template"
 
 passed=0
 failed=0
