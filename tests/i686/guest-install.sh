@@ -35,7 +35,9 @@ wineserver -p
 
 echo "== the first start installs the product"
 start_setup "$medium"
-welcome=$(wait_window "$TITLE_WELCOME" 180)
+# The emulated machine's first Wine program usually shows its screen within two minutes; on a
+# busy host it has taken more than twice as long, so the wait leaves room for that.
+welcome=$(wait_window "$TITLE_WELCOME" 480)
 need "$welcome" "the welcome screen is shown"
 shot 01-welcome
 press "$welcome" Return
