@@ -23,16 +23,19 @@ started=$SECONDS
 tools/install-deps.sh test
 
 # The emulated system is made once per machine, mostly by fetching and by the emulator: it goes
-# on beside the builds and the rings before its own, in a process group of its own so that it
-# ends with this script. It yields the processor to them (nice): it has time to spare before its
-# ring, and the builds took twice as long when both shared the two cores evenly.
+# on beside the builds and the rings before its own, in a session of its own, so that all it
+# started ends with this script (the emulator runs under timeout, in a process group of its own).
+# It yields the processor to them: it has time to spare before its ring, and the builds took
+# twice as long when both shared the two cores evenly. The kernel shares the processor between
+# sessions before it looks at the processes' nice, so the session's share is lowered too.
 prepare_pid=""
 prepare_log=build/i686-prepare.log
 if [[ " ${rings[*]} " == *" i686 "* ]]; then
     mkdir -p build
-    setsid -w nice -n 19 tests/i686/run.sh --prepare >"$prepare_log" 2>&1 &
+    setsid -w bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null
+        exec nice -n 19 tests/i686/run.sh --prepare' >"$prepare_log" 2>&1 &
     prepare_pid=$!
-    trap 'kill -- -"$prepare_pid" 2>/dev/null || true' EXIT
+    trap 'pkill -s "$prepare_pid" 2>/dev/null || true' EXIT
 fi
 
 ring_started=$SECONDS
