@@ -4,8 +4,8 @@
 # the shipped 32-bit program and of a release made with it), win32 (the Win32 layer tests under
 # Wine), e2e (the end-to-end runs of the wizard, two at a time) and i686 (the shipped 32-bit
 # program and the 32-bit Win32 layer tests in an emulated 32-bit system, whose preparation runs
-# beside the builds and the other rings). Prints each ring's time at its end. Exits non-zero on
-# any failure.
+# beside the builds and the rings before the end-to-end one). Prints each ring's time at its end.
+# Exits non-zero on any failure.
 # Usage: ./test.sh [RING...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -23,20 +23,30 @@ started=$SECONDS
 tools/install-deps.sh test
 
 # The emulated system is made once per machine, mostly by fetching and by the emulator: it goes
-# on beside the builds and the rings before its own, in a session of its own, so that all it
-# started ends with this script (the emulator runs under timeout, in a process group of its own).
-# It yields the processor to them: it has time to spare before its ring, and the builds took
-# twice as long when both shared the two cores evenly. The kernel shares the processor between
-# sessions before it looks at the processes' nice, so the session's share is lowered too.
+# on beside the builds and the first rings, in a session of its own, so that all it started ends
+# with this script (the emulator runs under timeout, in a process group of its own).
 prepare_pid=""
+prepared=""
 prepare_log=build/i686-prepare.log
 if [[ " ${rings[*]} " == *" i686 "* ]]; then
     mkdir -p build
-    setsid -w bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null
-        exec nice -n 19 tests/i686/run.sh --prepare' >"$prepare_log" 2>&1 &
+    setsid -w tests/i686/run.sh --prepare >"$prepare_log" 2>&1 &
     prepare_pid=$!
     trap 'pkill -s "$prepare_pid" 2>/dev/null || true' EXIT
 fi
+
+# Waits for the preparation, once, and prints what it wrote. The end-to-end ring waits for it
+# too: its tests time what the program shows, and two of them failed in a run where the emulator
+# worked beside them.
+await_preparation() {
+    [ -n "$prepare_pid" ] && [ -z "$prepared" ] || return 0
+    local waited=$SECONDS
+    prepared=0
+    wait "$prepare_pid" || prepared=$?
+    trap - EXIT
+    cat "$prepare_log"
+    echo "== waited $((SECONDS - waited)) s for the emulated system"
+}
 
 ring_started=$SECONDS
 tools/build.sh "${rings[@]}"
@@ -65,15 +75,13 @@ for ring in "${rings[@]}"; do
         tests/win32/run-under-wine.sh build/win64
         ;;
     e2e)
+        await_preparation
         echo "== end-to-end runs of the wizard"
         tests/e2e/run-all.sh build/win64
         ;;
     i686)
+        await_preparation
         echo "== the shipped 32-bit program in an emulated 32-bit system"
-        prepared=0
-        wait "$prepare_pid" || prepared=$?
-        trap - EXIT
-        cat "$prepare_log"
         case $prepared in
         0) tests/i686/run.sh build/win32 build/i686-tests ;;
         77) ;; # this machine cannot emulate or prepare the system: the ring is skipped

@@ -25,8 +25,10 @@ sleep 1.5
 check "the copy waits while the confirmation is open" test "$(copied)" -eq "$before"
 press "$quit" Escape
 check "No closes the confirmation" wait_window_gone "$TITLE_QUIT"
-sleep 1.5
-check "the copy goes on after No" test "$(copied)" -gt "$before"
+# Seen going on, and asked again at once: a fixed pause here once let the whole copy end before
+# the second Esc.
+more_copied() { [ "$(copied)" -gt "$before" ]; }
+check "the copy goes on after No" wait_until 10 more_copied
 
 press "$destination" Escape
 quit=$(wait_window "$TITLE_QUIT")

@@ -30,7 +30,8 @@ check "no screen is shown" test -z "$shown"
 wait_setup_exit 20
 check "the second run ends with exit code 0" test "$setup_exit" = 0
 launched="$(drive_c)/Vorkalindex/launched.txt"
-wait_until 10 test -s "$launched"
+# A program's start under Wine can take many seconds on a busy machine.
+wait_until 30 test -s "$launched"
 check "the installed program was started in its folder" \
     test "$(cat "$launched" 2>/dev/null)" = 'C:\Vorkalindex'
 finish
