@@ -35,8 +35,8 @@ wineserver -p
 
 echo "== the first start installs the product"
 start_setup "$medium"
-# The emulated machine's first Wine program usually shows its screen within two minutes; on a
-# busy host it has taken more than twice as long, so the wait leaves room for that.
+# The emulated machine's first Wine program is slow to show its screen, and slower on a busy
+# host, where a wait of three minutes once ran out.
 welcome=$(wait_window "$TITLE_WELCOME" 480)
 need "$welcome" "the welcome screen is shown"
 shot 01-welcome
