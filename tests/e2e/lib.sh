@@ -291,7 +291,7 @@ start_setup_with() { # start_setup_with MEDIUM ARGUMENT...
     shift
     exit_record=$(mktemp)
     (cd "$medium" && exec wine "$E2E_BUILD/tests/win32/exitcode.exe" setup.exe "$@") \
-        >"$exit_record" 2>/dev/null &
+        >"$exit_record" 2>"$exit_record.wine" &
     setup_pid=$!
 }
 
@@ -303,8 +303,12 @@ wait_setup_code() { # wait_setup_code SECONDS
     setup_code=$setup_exit
     [ "$setup_exit" = running ] && return
     setup_code=$(tr -d '\r\n' <"$exit_record")
-    [ -n "$setup_code" ] || setup_code=unknown
-    rm -f "$exit_record"
+    if [ -z "$setup_code" ]; then
+        # Nothing was printed: Wine itself may have failed to start the run, and said why.
+        setup_code=unknown
+        log "Wine's last words: $(tail -n 5 "$exit_record.wine" | tr '\n' ' ')"
+    fi
+    rm -f "$exit_record" "$exit_record.wine"
 }
 
 # The error box carries the application's title, like the application's own window of no size;
