@@ -303,6 +303,8 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
         {mebibyte + 1, {0, mebibyte}},
         {5 * mebibyte / 2, {10, mebibyte + 5, 2 * mebibyte + 3}},
         {4 * mebibyte, {4 * mebibyte - 1}},
+        // Eight chunks, the short last one hashed on the thread that reads ahead.
+        {7 * mebibyte + 5, {mebibyte + 1, 2 * mebibyte + 2, 3 * mebibyte + 3, 7 * mebibyte + 4}},
     };
     enum class Threads { AtOnce, Late, Refused };
     for (const auto& c : sizes) {
