@@ -18,11 +18,9 @@ namespace {
 // How long a writer on the medium is waited for, in steps: about three quarters of a second.
 constexpr unsigned kSharingWaits[] = {50, 100, 200, 400};
 
-// From this size on, a second thread reads ahead; below it, handing a block over costs more
-// than the overlap gains. Its blocks are larger, so that the hand-over, a few calls to the
-// system, is paid once a mebibyte: two of them still stay in the processor's cache. Each is one
-// chunk of the list's digest.
-constexpr int64_t kReadAheadFrom = 4 * kCopyBlockSize;
+// The blocks read ahead are larger, so that the hand-over, a few calls to the system, is paid
+// once a mebibyte: two of them still stay in the processor's cache. Each is one chunk of the
+// list's digest.
 constexpr int64_t kReadAheadBlock = 4 * kCopyBlockSize;
 static_assert(kReadAheadBlock == static_cast<int64_t>(kDigestChunk),
               "a block read ahead is one chunk of the listed digest");

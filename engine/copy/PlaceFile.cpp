@@ -59,21 +59,26 @@ bool RemoveLeftover(Platform& platform, const std::string& temporary) {
     return leftover && leftover->IsPlainFile() && leftover->Discard() == 0;
 }
 
-bool PlaceFile(Platform& platform, const std::string& source, const std::string& target,
-               bool replace, const ShippedNames& shipped, const ListedFile* expected,
-               const std::function<void()>& afterBlock) {
+std::unique_ptr<PlatformFile> CopyBesideTarget(Platform& platform, const std::string& source,
+                                               const std::string& target,
+                                               const ShippedNames& shipped,
+                                               const ListedFile* expected,
+                                               const std::function<void()>& afterBlock) {
     const std::string temporary = TemporaryNameFor(target, shipped);
-    std::unique_ptr<PlatformFile> copy;
     try {
         // A failed copy has discarded its own file; a temporary name it could not create is
         // someone else's and stays.
-        copy = CopyToTemporary(platform, source, temporary, expected, afterBlock);
+        return CopyToTemporary(platform, source, temporary, expected, afterBlock);
     } catch (const InstallError& error) {
         if (error.Subject() == platform.FullPath(temporary)) {
             throw error.ForSubject(platform.FullPath(target));
         }
         throw;
     }
+}
+
+bool MoveIntoPlace(Platform& platform, std::unique_ptr<PlatformFile> copy,
+                   const std::string& target, bool replace) {
     const uint32_t renamed = copy->Rename(target, replace);
     if (renamed == 0) {
         return true;
@@ -85,6 +90,14 @@ bool PlaceFile(Platform& platform, const std::string& source, const std::string&
     }
     throw InstallError(ErrorKind::CannotCreate, platform.FullPath(target),
                        platform.SystemMessage(renamed), renamed);
+}
+
+bool PlaceFile(Platform& platform, const std::string& source, const std::string& target,
+               bool replace, const ShippedNames& shipped, const ListedFile* expected,
+               const std::function<void()>& afterBlock) {
+    return MoveIntoPlace(platform,
+                         CopyBesideTarget(platform, source, target, shipped, expected, afterBlock),
+                         target, replace);
 }
 
 } // namespace vorkal

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -32,6 +33,17 @@ std::string TemporaryNameFor(const std::string& target, const ShippedNames& ship
 // Removes what a killed run left under a temporary name: the entry is opened without following
 // a link, and discarded through that handle only when it is a plain file. True when it went.
 bool RemoveLeftover(Platform& platform, const std::string& temporary);
+
+// The two halves of PlaceFile, for a caller that copies on one thread and moves into place on
+// another. The copy under the temporary name, still open, or InstallError naming the target.
+std::unique_ptr<PlatformFile> CopyBesideTarget(Platform& platform, const std::string& source,
+                                               const std::string& target,
+                                               const ShippedNames& shipped,
+                                               const ListedFile* expected = nullptr,
+                                               const std::function<void()>& afterBlock = {});
+// Gives the copy the target's name, or discards it, as PlaceFile says.
+bool MoveIntoPlace(Platform& platform, std::unique_ptr<PlatformFile> copy,
+                   const std::string& target, bool replace);
 
 // Copies source to target through a temporary name that none of the shipped paths has. Without
 // replace, an existing target is kept and false returned; with replace, a target that cannot be

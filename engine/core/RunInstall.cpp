@@ -1,11 +1,20 @@
 // The whole installation as one fixed sequence: scan the medium, check the free space, create
 // the folders, copy the files that are not there yet, then the later steps.
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_set>
 #include <utility>
+#include <vector>
 
+#include "engine/copy/CopiedAhead.h"
+#include "engine/copy/CopyFileStream.h"
 #include "engine/copy/PlaceFile.h"
 #include "engine/copy/Progress.h"
 #include "engine/copy/TargetFolders.h"
+#include "engine/core/InstallError.h"
 #include "engine/core/InstallState.h"
 #include "engine/core/Paths.h"
 #include "engine/core/RunInstall.h"
@@ -69,6 +78,52 @@ void CheckFreeSpace(TInstallState& state, Platform& platform, InstallProgress& p
     }
 }
 
+// Of each run of files, this thread copies the first ones itself while the second thread
+// copies the small ones after them ahead; it then moves those into place, two of the seven
+// calls to the system that a small file costs, so the two threads are about equally busy.
+constexpr size_t kCopiedHere = 10;
+constexpr size_t kCopiedAhead = 14;
+// The most bytes a run of files copied on two threads may hold: events are looked at between
+// runs only, so a run must stay short even on a slow medium.
+constexpr int64_t kRunBytes = 256 * 1024;
+
+// The files that the second thread copies while this one copies [first, here): those from here
+// on while the run stays within kRunBytes, up to the first whose turn must come first: one named
+// like another of the run (only one of them may take the name), or one the release list does not
+// hold, whose error belongs after the files before it. Whether each is copied at all is asked now;
+// none of the run's other files can take its name meanwhile.
+std::vector<FileAhead> PlanAhead(const TInstallState& state, Platform& platform, size_t first,
+                                 size_t here, std::vector<bool>& copied) {
+    std::vector<FileAhead> files;
+    copied.clear();
+    std::unordered_set<std::string> names;
+    int64_t bytes = 0;
+    for (size_t i = first; i < here; ++i) {
+        bytes += state.SourceSizes[i];
+        names.insert(NameKey(state.SourceFiles[i]));
+    }
+    for (size_t i = here; i < state.SourceFiles.size() && i < here + kCopiedAhead &&
+                          (bytes += state.SourceSizes[i]) <= kRunBytes;
+         ++i) {
+        if (!names.insert(NameKey(state.SourceFiles[i])).second) {
+            break;
+        }
+        const std::string source = JoinPath(state.SourceDir, state.SourceFiles[i]);
+        const ListedFile* expected = nullptr;
+        try {
+            expected = ListedFor(state, platform, source);
+        } catch (const InstallError&) {
+            break;
+        }
+        const std::string target = JoinPath(state.InstallDir, state.SourceFiles[i]);
+        copied.push_back(state.DestinationIsNew || !platform.FileExists(target));
+        if (copied.back()) {
+            files.push_back({JoinPath(state.StartDir, source), target, expected});
+        }
+    }
+    return files;
+}
+
 void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progress,
                const ProgressScale& scale) {
     ShippedNames shipped;
@@ -76,23 +131,64 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
         shipped.Add(JoinPath(state.InstallDir, file));
     }
     state.CopiedBytes = 0;
-    for (size_t i = 0; i < state.SourceFiles.size(); ++i) {
+    // Each file in the medium's order: its progress first, then its copy.
+    const auto show = [&](size_t i) {
         state.DestPath = JoinPath(state.InstallDir, state.SourceFiles[i]);
         state.SrcPath = JoinPath(state.SourceDir, state.SourceFiles[i]);
         state.CopiedBytes += state.SourceSizes[i];
         progress.UpdateProgress(scale.Position(state.CopiedBytes),
                                 text::kFileCaption + state.SrcPath);
-        progress.PumpEvents();
-        // An existing file is never overwritten: a destination the run made holds none, the check
-        // saves the copy elsewhere, and the final move refuses an existing name all the same,
-        // so a new destination costs no lookup per file. The medium is found from the start folder,
-        // wherever the folder chooser has moved the current folder in the meantime.
-        // Events are also looked at inside a file, so a large one never stops the screen.
-        if (state.DestinationIsNew || !platform.FileExists(state.DestPath)) {
-            PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
-                      shipped, ListedFor(state, platform, state.SrcPath),
-                      [&progress] { progress.PumpEvents(); });
+    };
+    const std::unique_ptr<PlatformWorker> worker = platform.CreateWorker();
+    const std::unique_ptr<CopiedAhead> ahead =
+        worker ? std::make_unique<CopiedAhead>(platform, *worker, shipped) : nullptr;
+    std::vector<bool> copiedAhead;
+    for (size_t first = 0; first < state.SourceFiles.size();) {
+        const size_t here = std::min(first + kCopiedHere, state.SourceFiles.size());
+        std::vector<FileAhead> files;
+        if (ahead) {
+            files = PlanAhead(state, platform, first, here, copiedAhead);
+        } else {
+            copiedAhead.clear();
         }
+        // While copies wait under their temporary names, events are not looked at: a Yes to the
+        // quit confirmation ends the process at once and would leave them there. The run is
+        // a few milliseconds long, so the screen answers as soon.
+        const bool waiting = !files.empty();
+        if (waiting) {
+            ahead->Start(std::move(files));
+        }
+        for (size_t i = first; i < here; ++i) {
+            show(i);
+            if (!waiting) {
+                progress.PumpEvents();
+            }
+            // An existing file is never overwritten: a destination the run made holds none, the
+            // check saves the copy elsewhere, and the final move refuses an existing name all
+            // the same, so a new destination costs no lookup per file. The medium is found from
+            // the start folder, wherever the folder chooser has moved the current folder in the
+            // meantime. Events are also looked at inside a file, so a large one never stops the
+            // screen.
+            if (state.DestinationIsNew || !platform.FileExists(state.DestPath)) {
+                PlaceFile(
+                    platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
+                    shipped, ListedFor(state, platform, state.SrcPath),
+                    waiting ? std::function<void()>() : [&progress] { progress.PumpEvents(); });
+            }
+        }
+        size_t taken = 0;
+        for (size_t i = here; i < here + copiedAhead.size(); ++i) {
+            show(i);
+            if (copiedAhead[i - here]) {
+                MoveIntoPlace(platform, ahead->Take(taken++), state.DestPath, false);
+            } else if (!waiting) {
+                progress.PumpEvents();
+            }
+        }
+        if (waiting) {
+            progress.PumpEvents();
+        }
+        first = here + copiedAhead.size();
     }
 }
 
