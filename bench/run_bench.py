@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Install benchmark: what a user waits for, under Wine, with the 64-bit Windows build.
 
-On (i) 10,000 files of 4 KiB in 100 folders and (ii) one file of 512 MiB, each round times,
-in an order that turns from round to round:
+On (i) 10,000 files of 4 KiB in 100 folders and (ii) one file of 512 MiB, in three times as many
+rounds, each round times, in an order that turns from round to round:
 
   plain     setup.exe /quiet /dir=... of the build, at the root of the bench medium, as a whole
             Wine process;
@@ -322,9 +322,13 @@ def main():
             names = ["plain", "release", "xcopy", "engine"]
             names += ["baseline"] if baseline else []
             names += ["wizard"] if key == "small" else []
-            print("%s, %d rounds, seconds:" % (medium.label, args.rounds), flush=True)
+            # A run of the large file takes about a second, and its copy alone swings by a factor
+            # of up to six from run to run on these machines: three times the rounds, for a
+            # median that moves less, cost less than one more round of the small files.
+            rounds = args.rounds * 3 if key == "big" else args.rounds
+            print("%s, %d rounds, seconds:" % (medium.label, rounds), flush=True)
             check_release(wine, medium)
-            times = compare(sides, medium, names, args.rounds)
+            times = compare(sides, medium, names, rounds)
             print("  %-10s %7s  (min-max)" % ("side", "median"))
             for name in names:
                 print("  %-10s %s" % (name, spread(times[name])))
