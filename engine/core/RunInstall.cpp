@@ -131,6 +131,15 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
         shipped.Add(JoinPath(state.InstallDir, file));
     }
     state.CopiedBytes = 0;
+    // While copies wait under their temporary names, events are not looked at: a Yes to the quit
+    // confirmation ends the process at once and would leave them there. A run of files is a few
+    // milliseconds long, so the screen answers as soon.
+    bool waiting = false;
+    const auto pump = [&] {
+        if (!waiting) {
+            progress.PumpEvents();
+        }
+    };
     // Each file in the medium's order: its progress first, then its copy.
     const auto show = [&](size_t i) {
         state.DestPath = JoinPath(state.InstallDir, state.SourceFiles[i]);
@@ -138,31 +147,24 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
         state.CopiedBytes += state.SourceSizes[i];
         progress.UpdateProgress(scale.Position(state.CopiedBytes),
                                 text::kFileCaption + state.SrcPath);
+        pump();
     };
     const std::unique_ptr<PlatformWorker> worker = platform.CreateWorker();
     const std::unique_ptr<CopiedAhead> ahead =
         worker ? std::make_unique<CopiedAhead>(platform, *worker, shipped) : nullptr;
-    std::vector<bool> copiedAhead;
     for (size_t first = 0; first < state.SourceFiles.size();) {
         const size_t here = std::min(first + kCopiedHere, state.SourceFiles.size());
+        std::vector<bool> copiedAhead;
         std::vector<FileAhead> files;
         if (ahead) {
             files = PlanAhead(state, platform, first, here, copiedAhead);
-        } else {
-            copiedAhead.clear();
         }
-        // While copies wait under their temporary names, events are not looked at: a Yes to the
-        // quit confirmation ends the process at once and would leave them there. The run is
-        // a few milliseconds long, so the screen answers as soon.
-        const bool waiting = !files.empty();
+        waiting = !files.empty();
         if (waiting) {
             ahead->Start(std::move(files));
         }
         for (size_t i = first; i < here; ++i) {
             show(i);
-            if (!waiting) {
-                progress.PumpEvents();
-            }
             // An existing file is never overwritten: a destination the run made holds none, the
             // check saves the copy elsewhere, and the final move refuses an existing name all
             // the same, so a new destination costs no lookup per file. The medium is found from
@@ -170,10 +172,8 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
             // meantime. Events are also looked at inside a file, so a large one never stops the
             // screen.
             if (state.DestinationIsNew || !platform.FileExists(state.DestPath)) {
-                PlaceFile(
-                    platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
-                    shipped, ListedFor(state, platform, state.SrcPath),
-                    waiting ? std::function<void()>() : [&progress] { progress.PumpEvents(); });
+                PlaceFile(platform, JoinPath(state.StartDir, state.SrcPath), state.DestPath, false,
+                          shipped, ListedFor(state, platform, state.SrcPath), pump);
             }
         }
         size_t taken = 0;
@@ -181,12 +181,11 @@ void CopyFiles(TInstallState& state, Platform& platform, InstallProgress& progre
             show(i);
             if (copiedAhead[i - here]) {
                 MoveIntoPlace(platform, ahead->Take(taken++), state.DestPath, false);
-            } else if (!waiting) {
-                progress.PumpEvents();
             }
         }
         if (waiting) {
-            progress.PumpEvents();
+            waiting = false;
+            pump();
         }
         first = here + copiedAhead.size();
     }
