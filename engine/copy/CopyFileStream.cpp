@@ -1,9 +1,9 @@
 // A plain byte copy of one file. Its cost: one buffer of at most a block, or two of a larger
-// block for a large file, allocated once and reused for every block, and one read and one write
-// call per block. Nothing else grows with the file, so memory stays flat for files of any size.
-// From a few blocks on, a second thread reads the next block while this one writes the block
-// before; where the release list is checked, the two threads take the digests of alternate
-// chunks. The bytes installed are the bytes hashed.
+// block for a large file that is checked, allocated once and reused for every block, and one
+// read and one write call per block. Nothing else grows with the file, so memory stays flat for
+// files of any size. Where the release list is checked, from a few blocks on, a second thread
+// reads the next block while this one writes the block before, and the two threads take the
+// digests of alternate chunks. The bytes installed are the bytes hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
@@ -187,8 +187,11 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
         throw InstallError(ErrorKind::CannotCreate, platform.FullPath(destination),
                            platform.SystemMessage(error), error);
     }
+    // Only hashing is worth a second thread. A plain copy is bound by the system's two copies of
+    // each block, which one thread does as fast as two: the hand-over of each block between
+    // threads costs more than the reads it would overlap.
     const std::unique_ptr<PlatformWorker> worker =
-        size >= kReadAheadFrom ? platform.CreateWorker() : nullptr;
+        check.Checks() && size >= kReadAheadFrom ? platform.CreateWorker() : nullptr;
     try {
         if (worker) {
             CopyBlocksReadingAhead(size, *input, *output, check, *worker, afterBlock);

@@ -61,6 +61,24 @@ std::string Bytes(size_t size) {
     return bytes;
 }
 
+// The list's digest, taken here apart from the engine's: the SHA-256 of a file of at most a
+// mebibyte, else the SHA-256 of its mebibyte chunks' SHA-256 values.
+Sha256Digest ListDigestOf(const std::string& bytes) {
+    const size_t chunk = 1 << 20;
+    Sha256 hash;
+    if (bytes.size() <= chunk) {
+        hash.Update(bytes.data(), bytes.size());
+        return hash.Final();
+    }
+    Sha256 top;
+    for (size_t at = 0; at < bytes.size(); at += chunk) {
+        hash.Update(bytes.data() + at, std::min(chunk, bytes.size() - at));
+        const Sha256Digest digest = hash.Final();
+        top.Update(digest.data(), digest.size());
+    }
+    return top.Final();
+}
+
 TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
     const size_t block = static_cast<size_t>(kCopyBlockSize);
     struct Case {
@@ -73,9 +91,9 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
         {block, {block}},
         {block + 1, {block, 1}},
         {2 * block + 27120, {block, block, 27120}},
-        // From four blocks on, the next block is read on a second thread, a mebibyte at a time.
-        {4 * block, {4 * block}},
-        {9 * block + 27120, {4 * block, 4 * block, block + 27120}},
+        // A large file too: with nothing to hash, no second thread reads ahead.
+        {4 * block, {block, block, block, block}},
+        {5 * block + 1, {block, block, block, block, block, 1}},
     };
     for (const Case& c : cases) {
         BlockRecorder windows;
@@ -90,20 +108,38 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
     }
 }
 
-// Where the system cannot make a second thread, a large file is copied block by block on the
-// one thread there is, and still whole.
-TEST(CopyFileStreamTest, WithoutASecondThreadALargeFileIsCopiedInPlainBlocks) {
+// A large file checked against the list is read a mebibyte at a time on a second thread, which
+// hashes every other chunk; where the system cannot make a second thread, it is copied block by
+// block on the one thread there is. Either way it is whole.
+TEST(CopyFileStreamTest, ACheckedLargeFileIsReadAheadInChunks) {
     const size_t block = static_cast<size_t>(kCopyBlockSize);
-    BlockRecorder windows;
-    windows.RefuseWorkers();
-    windows.AddFile("C:\\src\\a.bin", Bytes(5 * block + 1));
+    struct Case {
+        size_t size;
+        bool workers;
+        std::vector<size_t> blocks;
+    } cases[] = {
+        {4 * block - 1, true, {block, block, block, block - 1}},
+        {4 * block, true, {4 * block}},
+        {9 * block + 27120, true, {4 * block, 4 * block, block + 27120}},
+        {5 * block + 1, false, {block, block, block, block, block, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::string bytes = Bytes(c.size);
+        ListedFile listed;
+        listed.size = static_cast<int64_t>(c.size);
+        listed.digest = ListDigestOf(bytes);
+        BlockRecorder windows;
+        if (!c.workers) {
+            windows.RefuseWorkers();
+        }
+        windows.AddFile("C:\\src\\a.bin", bytes);
 
-    CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin");
+        CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin", &listed);
 
-    EXPECT_EQ(windows.FileContent("C:\\a.bin"), Bytes(5 * block + 1));
-    const std::vector<size_t> blocks = {block, block, block, block, block, 1};
-    EXPECT_EQ(windows.reads, blocks);
-    EXPECT_EQ(windows.writes, blocks);
+        EXPECT_EQ(windows.FileContent("C:\\a.bin"), bytes) << c.size;
+        EXPECT_EQ(windows.reads, c.blocks) << c.size;
+        EXPECT_EQ(windows.writes, c.blocks) << c.size;
+    }
 }
 
 // Whatever has the name (a file another program or user put there, a link) is never opened.
@@ -270,24 +306,6 @@ TEST(CopyFileStreamTest, NobodyMayChangeTheSourceWhileItIsRead) {
     EXPECT_EQ(writerError, kErrorSharingViolation);
 }
 
-// The list's digest, taken here apart from the engine's: the SHA-256 of a file of at most a
-// mebibyte, else the SHA-256 of its mebibyte chunks' SHA-256 values.
-Sha256Digest ListDigestOf(const std::string& bytes) {
-    const size_t chunk = 1 << 20;
-    Sha256 hash;
-    if (bytes.size() <= chunk) {
-        hash.Update(bytes.data(), bytes.size());
-        return hash.Final();
-    }
-    Sha256 top;
-    for (size_t at = 0; at < bytes.size(); at += chunk) {
-        hash.Update(bytes.data() + at, std::min(chunk, bytes.size() - at));
-        const Sha256Digest digest = hash.Final();
-        top.Update(digest.data(), digest.size());
-    }
-    return top.Final();
-}
-
 // The digest is of exactly the bytes copied, in every block and chunk, whichever thread takes a
 // chunk's digest and whenever it runs, and with no second thread at all. A changed byte in the
 // first chunk, in the second (hashed on the second thread) or in the last one is found.
@@ -346,7 +364,8 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
 }
 
 // A read that fails ahead, on the second thread, or a write that fails while the next block is
-// read there: the copy fails with the error of the first block that failed, and leaves nothing.
+// read there, and the same faults in a plain copy on one thread: the copy fails with the error of
+// the first block that failed, and leaves nothing.
 TEST(CopyFileStreamTest, AFailureBesideAReadAheadLeavesNoFile) {
     const int64_t size = 9 * kCopyBlockSize + 27120;
     struct Case {
@@ -362,20 +381,28 @@ TEST(CopyFileStreamTest, AFailureBesideAReadAheadLeavesNoFile) {
         {"DiskFullInTheSecondBlock",
          [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
     };
+    const std::string bytes = Bytes(static_cast<size_t>(size));
+    ListedFile listed;
+    listed.size = size;
+    listed.digest = ListDigestOf(bytes);
     for (const Case& c : cases) {
-        FakeWindows windows;
-        windows.AddDrive('D', 700 << 20, 0);
-        windows.AddFile("D:\\src\\a.bin", Bytes(static_cast<size_t>(size)));
-        c.fault(windows);
-        const int64_t freeBefore = windows.Free('C');
-        try {
-            CopyFileStream(windows, "D:\\src\\a.bin", "C:\\a.bin");
-            ADD_FAILURE() << c.name << ": copied";
-        } catch (const InstallError& error) {
-            EXPECT_EQ(error.Kind(), c.kind) << c.name;
+        for (const ListedFile* expected :
+             {static_cast<const ListedFile*>(&listed), static_cast<const ListedFile*>(nullptr)}) {
+            const std::string what = std::string(c.name) + (expected ? ", checked" : ", plain");
+            FakeWindows windows;
+            windows.AddDrive('D', 700 << 20, 0);
+            windows.AddFile("D:\\src\\a.bin", bytes);
+            c.fault(windows);
+            const int64_t freeBefore = windows.Free('C');
+            try {
+                CopyFileStream(windows, "D:\\src\\a.bin", "C:\\a.bin", expected);
+                ADD_FAILURE() << what << ": copied";
+            } catch (const InstallError& error) {
+                EXPECT_EQ(error.Kind(), c.kind) << what;
+            }
+            EXPECT_FALSE(windows.Exists("C:\\a.bin")) << what;
+            EXPECT_EQ(windows.Free('C'), freeBefore) << what;
         }
-        EXPECT_FALSE(windows.Exists("C:\\a.bin")) << c.name;
-        EXPECT_EQ(windows.Free('C'), freeBefore) << c.name;
     }
 }
 
