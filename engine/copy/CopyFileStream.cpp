@@ -2,8 +2,8 @@
 // block for a large file that is checked, allocated once and reused for every block, and one
 // read and one write call per block. Nothing else grows with the file, so memory stays flat for
 // files of any size. Where the release list is checked, from a few blocks on, a second thread
-// reads the next block while this one writes the block before, and the two threads take the
-// digests of alternate chunks. The bytes installed are the bytes hashed.
+// reads the next block while this one writes the block before, and each thread takes the digest
+// of one of every block's two chunks. The bytes installed are the bytes hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
@@ -18,12 +18,11 @@ namespace {
 // How long a writer on the medium is waited for, in steps: about three quarters of a second.
 constexpr unsigned kSharingWaits[] = {50, 100, 200, 400};
 
-// The blocks read ahead are larger, so that the hand-over, a few calls to the system, is paid
-// once a mebibyte: two of them still stay in the processor's cache. Each is one chunk of the
-// list's digest.
-constexpr int64_t kReadAheadBlock = 4 * kCopyBlockSize;
-static_assert(kReadAheadBlock == static_cast<int64_t>(kDigestChunk),
-              "a block read ahead is one chunk of the listed digest");
+// The blocks read ahead are two chunks of the list's digest: this thread hashes the first chunk
+// of each while the worker reads the next block and hashes that block's second chunk. So the
+// hashing, the larger part of the work, is shared, and the hand-over between the threads, a few
+// calls to the system that wake the other processor, is paid once per two mebibytes.
+constexpr int64_t kReadAheadBlock = 2 * static_cast<int64_t>(kDigestChunk);
 
 // Waits for the second thread's work when it leaves scope, also when an error leaves the copy,
 // so the buffers the work fills outlive it.
@@ -78,42 +77,44 @@ void CopyBlocksAlone(int64_t size, PlatformFile& source, PlatformFile& destinati
 }
 
 // Two buffers take turns: while one block is written here, the next is read into the other
-// one on the worker. Reads stay in the file's order, one after the other. Where the list is
-// checked, the worker takes the digest of every odd block it read, and this thread that of every
-// even block before it writes it: the hashing, the larger part of the work, is shared.
+// one on the worker. Reads stay in the file's order, one after the other, and so do the chunks'
+// digests; the first block's second chunk, read here, is hashed here too.
 void CopyBlocksReadingAhead(int64_t size, PlatformFile& source, PlatformFile& destination,
                             SourceCheck& check, PlatformWorker& worker,
                             const std::function<void()>& afterBlock) {
     std::vector<char> buffers[2] = {std::vector<char>(NextBlock(size, kReadAheadBlock)),
                                     std::vector<char>(NextBlock(size, kReadAheadBlock))};
-    const bool hashing = check.Checks();
     int turn = 0;
     size_t block = NextBlock(size, kReadAheadBlock);
     bool whole = source.Read(buffers[turn].data(), block) == block;
-    Sha256Digest workerDigest{};
-    for (int64_t index = 0, remaining = size;; ++index) {
+    bool secondAhead = false;
+    Sha256Digest second{};
+    for (int64_t remaining = size;;) {
         if (!whole) {
             throw InstallError(ErrorKind::ReadError);
         }
         remaining -= static_cast<int64_t>(block);
         const size_t next = NextBlock(remaining, kReadAheadBlock);
         bool nextWhole = true;
-        // On an even block, this thread hashes it and the worker the odd one after it.
-        const bool hashPair = hashing && index % 2 == 0;
+        Sha256Digest nextSecond{};
         const WaitForWorker waitBeforeLeaving(&worker);
         if (next > 0) {
             char* ahead = buffers[turn ^ 1].data();
-            worker.Start([&source, &nextWhole, &workerDigest, ahead, next, hashPair] {
+            worker.Start([&source, &nextWhole, &nextSecond, ahead, next] {
                 nextWhole = source.Read(ahead, next) == next;
-                if (nextWhole && hashPair) {
-                    workerDigest = ListedDigest::OfChunk(ahead, next);
+                if (nextWhole && next > kDigestChunk) {
+                    nextSecond = ListedDigest::OfChunk(ahead + kDigestChunk, next - kDigestChunk);
                 }
             });
         }
-        if (hashPair) {
-            check.AddChunk(ListedDigest::OfChunk(buffers[turn].data(), block));
+        const char* bytes = buffers[turn].data();
+        check.AddChunk(ListedDigest::OfChunk(bytes, std::min(block, kDigestChunk)));
+        if (block > kDigestChunk) {
+            check.AddChunk(secondAhead
+                               ? second
+                               : ListedDigest::OfChunk(bytes + kDigestChunk, block - kDigestChunk));
         }
-        WriteBlock(destination, buffers[turn].data(), block);
+        WriteBlock(destination, bytes, block);
         if (remaining == 0) {
             return;
         }
@@ -121,11 +122,10 @@ void CopyBlocksReadingAhead(int64_t size, PlatformFile& source, PlatformFile& de
         if (afterBlock) {
             afterBlock();
         }
-        if (hashPair && nextWhole) {
-            check.AddChunk(workerDigest);
-        }
         whole = nextWhole;
         block = next;
+        second = nextSecond;
+        secondAhead = true;
         turn ^= 1;
     }
 }

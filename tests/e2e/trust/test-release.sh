@@ -2,8 +2,9 @@
 # The release of the sample medium: the release tool's checks with this build's setup.exe, then
 # a release made and signed with a throw-away certificate, whose setup.exe (carrying the list
 # in its .vkmed section) installs the product under Wine with /quiet and exit code 0: Wine's
-# loader takes the extended, signed image. The medium gains a file of two and a half chunks of
-# the list's digest, so the tool's digest of a large file is checked by the program's.
+# loader takes the extended, signed image. The medium gains a file of four and a half chunks of
+# the list's digest, so the tool's digest of a large file is checked by the program's, with
+# chunks hashed on both of the copy's threads and a short last one.
 set -uo pipefail
 source "$(dirname "$0")/../lib.sh"
 medium=$1 work=$2 screens=$3
@@ -23,7 +24,7 @@ openssl req -x509 -newkey rsa:2048 -nodes -subj "/CN=Vorkalindex test publisher"
     -out "$work/cert.pem" >/dev/null 2>&1
 cp -R "$root/packaging/winget" "$work/manifest"
 cp -R "$medium" "$work/medium"
-head -c $((5 << 19)) /dev/urandom >"$work/medium/CAB/large.dat"
+head -c $((9 << 19)) /dev/urandom >"$work/medium/CAB/large.dat"
 make_release() {
     python3 "$root/tools/make_release.py" "$work/medium" "$work/release" --certificate \
         "$work/cert.pem" --key "$work/key.pem" --manifest "$work/manifest" >/dev/null

@@ -108,9 +108,9 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
     }
 }
 
-// A large file checked against the list is read a mebibyte at a time on a second thread, which
-// hashes every other chunk; where the system cannot make a second thread, it is copied block by
-// block on the one thread there is. Either way it is whole.
+// A large file checked against the list is read two mebibytes at a time on a second thread, which
+// hashes the second chunk of each; where the system cannot make a second thread, it is copied
+// block by block on the one thread there is. Either way it is whole.
 TEST(CopyFileStreamTest, ACheckedLargeFileIsReadAheadInChunks) {
     const size_t block = static_cast<size_t>(kCopyBlockSize);
     struct Case {
@@ -120,7 +120,8 @@ TEST(CopyFileStreamTest, ACheckedLargeFileIsReadAheadInChunks) {
     } cases[] = {
         {4 * block - 1, true, {block, block, block, block - 1}},
         {4 * block, true, {4 * block}},
-        {9 * block + 27120, true, {4 * block, 4 * block, block + 27120}},
+        {9 * block + 27120, true, {8 * block, block + 27120}},
+        {17 * block, true, {8 * block, 8 * block, block}},
         {5 * block + 1, false, {block, block, block, block, block, 1}},
     };
     for (const Case& c : cases) {
@@ -308,7 +309,7 @@ TEST(CopyFileStreamTest, NobodyMayChangeTheSourceWhileItIsRead) {
 
 // The digest is of exactly the bytes copied, in every block and chunk, whichever thread takes a
 // chunk's digest and whenever it runs, and with no second thread at all. A changed byte in the
-// first chunk, in the second (hashed on the second thread) or in the last one is found.
+// first chunk, in one hashed on the second thread (the fourth) or in the last one is found.
 TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
     const size_t mebibyte = 1 << 20;
     const struct {
