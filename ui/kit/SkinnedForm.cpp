@@ -225,20 +225,26 @@ void SkinnedForm::ActivateFocus() {
 void SkinnedForm::Paint() {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(handle_, &paint);
-    RECT client;
-    GetClientRect(handle_, &client);
+    const RECT& area = paint.rcPaint;
     // Drawn off screen first, so a repainted label never shows the picture without its text.
-    {
+    // Only the area to repaint is drawn, in a bitmap of its size: the progress screen repaints
+    // its bar and caption several times a second, and under Wine drawing the whole screen each
+    // time slowed the copy. Every control draws inside its bounds, so one outside the area has
+    // nothing to draw there.
+    if (area.right > area.left && area.bottom > area.top) {
         const MemoryDc memory(dc);
-        const CompatibleBitmap bitmap(dc, client.right, client.bottom);
+        const CompatibleBitmap bitmap(dc, area.right - area.left, area.bottom - area.top);
         const Selection drawnInto(memory.Handle(), bitmap.Handle());
-        FillRect(memory.Handle(), &client, SolidBrush(kSilver).Handle());
+        SetViewportOrgEx(memory.Handle(), -area.left, -area.top, nullptr);
+        IntersectClipRect(memory.Handle(), area.left, area.top, area.right, area.bottom);
+        FillRect(memory.Handle(), &area, SolidBrush(kSilver).Handle());
         for (const auto& control : controls_) {
-            if (control->Visible()) {
+            const Rect& bounds = control->Bounds();
+            if (control->Visible() && bounds.left < area.right && bounds.Right() > area.left &&
+                bounds.top < area.bottom && bounds.Bottom() > area.top) {
                 control->Paint(memory.Handle());
             }
         }
-        const RECT& area = paint.rcPaint;
         BitBlt(dc, area.left, area.top, area.right - area.left, area.bottom - area.top,
                memory.Handle(), area.left, area.top, SRCCOPY);
     }
