@@ -227,7 +227,8 @@ void SkinnedForm::Paint() {
     HDC dc = BeginPaint(handle_, &paint);
     const RECT& area = paint.rcPaint;
     // Drawn off screen first, so a repainted label never shows the picture without its text.
-    // Only the area to repaint is drawn, in a bitmap of its size: the progress screen repaints
+    // Only the area to repaint is drawn, in a bitmap of its size that clips the drawing to it
+    // (the viewport puts the area's corner at the bitmap's): the progress screen repaints
     // its bar and caption several times a second, and under Wine drawing the whole screen each
     // time slowed the copy. Every control draws inside its bounds, so one outside the area has
     // nothing to draw there.
@@ -236,7 +237,6 @@ void SkinnedForm::Paint() {
         const CompatibleBitmap bitmap(dc, area.right - area.left, area.bottom - area.top);
         const Selection drawnInto(memory.Handle(), bitmap.Handle());
         SetViewportOrgEx(memory.Handle(), -area.left, -area.top, nullptr);
-        IntersectClipRect(memory.Handle(), area.left, area.top, area.right, area.bottom);
         FillRect(memory.Handle(), &area, SolidBrush(kSilver).Handle());
         for (const auto& control : controls_) {
             const Rect& bounds = control->Bounds();

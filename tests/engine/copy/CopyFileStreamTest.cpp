@@ -376,8 +376,9 @@ TEST(CopyFileStreamTest, AFailureBesideAReadAheadLeavesNoFile) {
     } cases[] = {
         {"ReadFailsInTheFirstBlock",
          [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 100); }, ErrorKind::ReadError},
+        // Past the first block read ahead (two mebibytes), so the second thread meets it.
         {"ReadFailsAhead",
-         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 5 * kCopyBlockSize); },
+         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 8 * kCopyBlockSize + 100); },
          ErrorKind::ReadError},
         {"DiskFullInTheSecondBlock",
          [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
