@@ -186,10 +186,30 @@ skip() { # skip REASON
     exit "$SKIPPED"
 }
 
+# What was on the display when a window the test waited for was missing, and whether the
+# started program still ran, with what Wine said: a run that never showed its screen leaves no
+# log of its own.
+describe_display() {
+    local id
+    for id in $(visible_windows); do
+        log "shown: window $id \"$(xdotool getwindowname "$id" 2>/dev/null)\""
+    done
+    [ -n "$setup_pid" ] || return 0
+    if setup_ended; then
+        log "the started program has ended"
+    else
+        log "the started program still runs"
+    fi
+    if [ -s "${exit_record:-}.wine" ]; then
+        log "Wine's last words: $(tail -n 5 "$exit_record.wine" | tr '\n' ' ')"
+    fi
+}
+
 # A window the test cannot go on without.
 need() { # need WINDOW_ID DESCRIPTION
     if [ -z "$1" ]; then
         check "$2" false
+        describe_display
         finish
     fi
     check "$2" true
