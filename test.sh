@@ -5,7 +5,7 @@
 # Wine), e2e (the end-to-end runs of the wizard, two at a time) and i686 (the shipped 32-bit
 # program and the 32-bit Win32 layer tests in an emulated 32-bit system, whose preparation runs
 # beside the builds and the rings before the end-to-end one). Prints each ring's time at its end.
-# Exits non-zero on any failure.
+# A ring that fails does not stop the rings after it; the script exits non-zero on any failure.
 # Usage: ./test.sh [RING...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -52,9 +52,10 @@ ring_started=$SECONDS
 tools/build.sh "${rings[@]}"
 echo "== built in $((SECONDS - ring_started)) s"
 
-for ring in "${rings[@]}"; do
-    ring_started=$SECONDS
-    case $ring in
+# One ring's tests; it runs in a process of its own, so that its first failing command ends it
+# and no other ring.
+run_ring() { # run_ring RING
+    case $1 in
     host)
         echo "== host unit tests"
         ctest --test-dir build/host --output-on-failure
@@ -75,12 +76,10 @@ for ring in "${rings[@]}"; do
         tests/win32/run-under-wine.sh build/win64
         ;;
     e2e)
-        await_preparation
         echo "== end-to-end runs of the wizard"
         tests/e2e/run-all.sh build/win64
         ;;
     i686)
-        await_preparation
         echo "== the shipped 32-bit program in an emulated 32-bit system"
         case $prepared in
         0) tests/i686/run.sh build/win32 build/i686-tests ;;
@@ -89,6 +88,25 @@ for ring in "${rings[@]}"; do
         esac
         ;;
     esac
+}
+
+failed_rings=()
+for ring in "${rings[@]}"; do
+    ring_started=$SECONDS
+    case $ring in
+    e2e | i686) await_preparation ;;
+    esac
+    status=0
+    run_ring "$ring" &
+    wait $! || status=$?
+    if [ $status -ne 0 ]; then
+        failed_rings+=("$ring")
+        echo "== $ring ring FAILED"
+    fi
     echo "== $ring ring: $((SECONDS - ring_started)) s"
 done
 echo "== all rings: $((SECONDS - started)) s"
+if [ ${#failed_rings[@]} -gt 0 ]; then
+    echo "== failed rings: ${failed_rings[*]}"
+    exit 1
+fi
