@@ -1,9 +1,9 @@
-// A plain byte copy of one file. Its cost: one buffer of at most a block, or two of a larger
-// block for a large file that is checked, allocated once and reused for every block, and one
-// read and one write call per block. Nothing else grows with the file, so memory stays flat for
-// files of any size. Where the release list is checked, from a few blocks on, a second thread
-// reads the next block while this one writes the block before, and each thread takes the digest
-// of one of every block's two chunks. The bytes installed are the bytes hashed.
+// A plain byte copy of one file. Its cost: one buffer of at most a block, or of two chunks for a
+// large file that is checked, allocated once and reused, and one read and one write call per
+// block. Nothing else grows with the file, so memory stays flat for files of any size. Where the
+// release list is checked, from a few blocks on, a second thread takes the digest of every
+// two-chunk stretch's second chunk while this one hashes the first and writes. The bytes
+// installed are the bytes hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
@@ -18,14 +18,16 @@ namespace {
 // How long a writer on the medium is waited for, in steps: about three quarters of a second.
 constexpr unsigned kSharingWaits[] = {50, 100, 200, 400};
 
-// The blocks read ahead are two chunks of the list's digest: this thread hashes the first chunk
-// of each while the worker reads the next block and hashes that block's second chunk. So the
-// hashing, the larger part of the work, is shared, and the hand-over between the threads, a few
-// calls to the system that wake the other processor, is paid once per two mebibytes.
-constexpr int64_t kReadAheadBlock = 2 * static_cast<int64_t>(kDigestChunk);
+// The stretch shared between the threads is two chunks of the list's digest: this thread hashes
+// the first chunk while the worker hashes the second. So the hashing, the larger part of the
+// work, is shared, and the hand-over between the threads, a few calls to the system that wake
+// the other processor, is paid once per two mebibytes. The stretch is still read and written in
+// blocks: under Wine, calls of two mebibytes often made the system's own part of a copy several
+// times as costly as calls of a block.
+constexpr int64_t kSharedStretch = 2 * static_cast<int64_t>(kDigestChunk);
 
 // Waits for the second thread's work when it leaves scope, also when an error leaves the copy,
-// so the buffers the work fills outlive it.
+// so the buffer the work reads outlives it.
 class WaitForWorker {
   public:
     explicit WaitForWorker(PlatformWorker* worker) : worker_(worker) {}
@@ -76,57 +78,56 @@ void CopyBlocksAlone(int64_t size, PlatformFile& source, PlatformFile& destinati
     }
 }
 
-// Two buffers take turns: while one block is written here, the next is read into the other
-// one on the worker. Reads stay in the file's order, one after the other, and so do the chunks'
-// digests; the first block's second chunk, read here, is hashed here too.
-void CopyBlocksReadingAhead(int64_t size, PlatformFile& source, PlatformFile& destination,
-                            SourceCheck& check, PlatformWorker& worker,
-                            const std::function<void()>& afterBlock) {
-    std::vector<char> buffers[2] = {std::vector<char>(NextBlock(size, kReadAheadBlock)),
-                                    std::vector<char>(NextBlock(size, kReadAheadBlock))};
-    int turn = 0;
-    size_t block = NextBlock(size, kReadAheadBlock);
-    bool whole = source.Read(buffers[turn].data(), block) == block;
-    bool secondAhead = false;
-    Sha256Digest second{};
-    for (int64_t remaining = size;;) {
-        if (!whole) {
+// Reads or writes a stretch block by block; false for a short read.
+bool ReadStretch(PlatformFile& source, char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const size_t block = NextBlock(static_cast<int64_t>(size - done));
+        if (source.Read(bytes + done, block) != block) {
+            return false;
+        }
+        done += block;
+    }
+    return true;
+}
+
+void WriteStretch(PlatformFile& destination, const char* bytes, size_t size) {
+    for (size_t done = 0; done < size;) {
+        const size_t block = NextBlock(static_cast<int64_t>(size - done));
+        WriteBlock(destination, bytes + done, block);
+        done += block;
+    }
+}
+
+// Each stretch is read here; the worker hashes its second chunk while this thread hashes the
+// first and writes the stretch. The chunks' digests are added in the file's order.
+void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, PlatformFile& destination,
+                                      SourceCheck& check, PlatformWorker& worker,
+                                      const std::function<void()>& afterBlock) {
+    std::vector<char> buffer(NextBlock(size, kSharedStretch));
+    const char* bytes = buffer.data();
+    for (int64_t remaining = size; remaining > 0;) {
+        const size_t stretch = NextBlock(remaining, kSharedStretch);
+        if (!ReadStretch(source, buffer.data(), stretch)) {
             throw InstallError(ErrorKind::ReadError);
         }
-        remaining -= static_cast<int64_t>(block);
-        const size_t next = NextBlock(remaining, kReadAheadBlock);
-        bool nextWhole = true;
-        Sha256Digest nextSecond{};
-        const WaitForWorker waitBeforeLeaving(&worker);
-        if (next > 0) {
-            char* ahead = buffers[turn ^ 1].data();
-            worker.Start([&source, &nextWhole, &nextSecond, ahead, next] {
-                nextWhole = source.Read(ahead, next) == next;
-                if (nextWhole && next > kDigestChunk) {
-                    nextSecond = ListedDigest::OfChunk(ahead + kDigestChunk, next - kDigestChunk);
-                }
+        const bool shared = stretch > kDigestChunk;
+        Sha256Digest second{};
+        const WaitForWorker waitBeforeLeaving(shared ? &worker : nullptr);
+        if (shared) {
+            worker.Start([&second, bytes, stretch] {
+                second = ListedDigest::OfChunk(bytes + kDigestChunk, stretch - kDigestChunk);
             });
         }
-        const char* bytes = buffers[turn].data();
-        check.AddChunk(ListedDigest::OfChunk(bytes, std::min(block, kDigestChunk)));
-        if (block > kDigestChunk) {
-            check.AddChunk(secondAhead
-                               ? second
-                               : ListedDigest::OfChunk(bytes + kDigestChunk, block - kDigestChunk));
+        check.AddChunk(ListedDigest::OfChunk(bytes, std::min(stretch, kDigestChunk)));
+        WriteStretch(destination, bytes, stretch);
+        if (shared) {
+            worker.Wait();
+            check.AddChunk(second);
         }
-        WriteBlock(destination, bytes, block);
-        if (remaining == 0) {
-            return;
-        }
-        worker.Wait();
-        if (afterBlock) {
+        remaining -= static_cast<int64_t>(stretch);
+        if (afterBlock && remaining > 0) {
             afterBlock();
         }
-        whole = nextWhole;
-        block = next;
-        second = nextSecond;
-        secondAhead = true;
-        turn ^= 1;
     }
 }
 
@@ -191,10 +192,10 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
     // each block, which one thread does as fast as two: the hand-over of each block between
     // threads costs more than the reads it would overlap.
     const std::unique_ptr<PlatformWorker> worker =
-        check.Checks() && size >= kReadAheadFrom ? platform.CreateWorker() : nullptr;
+        check.Checks() && size >= kTwoThreadsFrom ? platform.CreateWorker() : nullptr;
     try {
         if (worker) {
-            CopyBlocksReadingAhead(size, *input, *output, check, *worker, afterBlock);
+            CopyStretchesHashingOnTwoThreads(size, *input, *output, check, *worker, afterBlock);
         } else {
             CopyBlocksAlone(size, *input, *output, check, afterBlock);
         }

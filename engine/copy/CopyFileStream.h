@@ -14,9 +14,9 @@ namespace vorkal {
 // The most one read or write call moves. No result depends on it; it sets the number of calls.
 constexpr int64_t kCopyBlockSize = 256 * 1024;
 
-// From this size on, a copy checked against the release list reads ahead and hashes on a second
-// thread while it writes; below it, handing a block over costs more than the overlap gains.
-constexpr int64_t kReadAheadFrom = 4 * kCopyBlockSize;
+// From this size on, a copy checked against the release list hashes on a second thread too while
+// it writes; below it, handing the work over costs more than the overlap gains.
+constexpr int64_t kTwoThreadsFrom = 4 * kCopyBlockSize;
 
 // Opens a file of the medium for reading: others may read it too, nobody may change it while
 // it is open, and a link at its name is never followed. Another program that has the file open

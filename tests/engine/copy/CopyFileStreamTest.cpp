@@ -79,6 +79,9 @@ Sha256Digest ListDigestOf(const std::string& bytes) {
     return top.Final();
 }
 
+// Every call to the system moves at most a block, in a plain copy and in a checked one, with or
+// without a second thread to hash on: under Wine, larger calls made the system's part of a copy
+// several times as costly.
 TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
     const size_t block = static_cast<size_t>(kCopyBlockSize);
     struct Case {
@@ -91,55 +94,34 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
         {block, {block}},
         {block + 1, {block, 1}},
         {2 * block + 27120, {block, block, 27120}},
-        // A large file too: with nothing to hash, no second thread reads ahead.
         {4 * block, {block, block, block, block}},
         {5 * block + 1, {block, block, block, block, block, 1}},
+        // Past the two chunks the threads share, with a rest.
+        {9 * block + 27120, {block, block, block, block, block, block, block, block, block, 27120}},
     };
-    for (const Case& c : cases) {
-        BlockRecorder windows;
-        windows.AddFile("C:\\src\\a.bin", Bytes(c.size), kAttrReadOnly | kAttrArchive);
-
-        CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin");
-
-        EXPECT_EQ(windows.FileContent("C:\\a.bin"), Bytes(c.size)) << c.size;
-        EXPECT_EQ(windows.reads, c.blocks) << c.size;
-        EXPECT_EQ(windows.writes, c.blocks) << c.size;
-        EXPECT_EQ(windows.Attributes("C:\\a.bin"), kAttrArchive) << c.size;
-    }
-}
-
-// A large file checked against the list is read two mebibytes at a time on a second thread, which
-// hashes the second chunk of each; where the system cannot make a second thread, it is copied
-// block by block on the one thread there is. Either way it is whole.
-TEST(CopyFileStreamTest, ACheckedLargeFileIsReadAheadInChunks) {
-    const size_t block = static_cast<size_t>(kCopyBlockSize);
-    struct Case {
-        size_t size;
-        bool workers;
-        std::vector<size_t> blocks;
-    } cases[] = {
-        {4 * block - 1, true, {block, block, block, block - 1}},
-        {4 * block, true, {4 * block}},
-        {9 * block + 27120, true, {8 * block, block + 27120}},
-        {17 * block, true, {8 * block, 8 * block, block}},
-        {5 * block + 1, false, {block, block, block, block, block, 1}},
-    };
+    enum class Copy { Plain, Checked, CheckedOnOneThread };
     for (const Case& c : cases) {
         const std::string bytes = Bytes(c.size);
         ListedFile listed;
         listed.size = static_cast<int64_t>(c.size);
         listed.digest = ListDigestOf(bytes);
-        BlockRecorder windows;
-        if (!c.workers) {
-            windows.RefuseWorkers();
+        for (const Copy copy : {Copy::Plain, Copy::Checked, Copy::CheckedOnOneThread}) {
+            const std::string what =
+                std::to_string(c.size) + " bytes, way " + std::to_string(static_cast<int>(copy));
+            BlockRecorder windows;
+            if (copy == Copy::CheckedOnOneThread) {
+                windows.RefuseWorkers();
+            }
+            windows.AddFile("C:\\src\\a.bin", bytes, kAttrReadOnly | kAttrArchive);
+
+            CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin",
+                           copy == Copy::Plain ? nullptr : &listed);
+
+            EXPECT_EQ(windows.FileContent("C:\\a.bin"), bytes) << what;
+            EXPECT_EQ(windows.reads, c.blocks) << what;
+            EXPECT_EQ(windows.writes, c.blocks) << what;
+            EXPECT_EQ(windows.Attributes("C:\\a.bin"), kAttrArchive) << what;
         }
-        windows.AddFile("C:\\src\\a.bin", bytes);
-
-        CopyFileStream(windows, "C:\\src\\a.bin", "C:\\a.bin", &listed);
-
-        EXPECT_EQ(windows.FileContent("C:\\a.bin"), bytes) << c.size;
-        EXPECT_EQ(windows.reads, c.blocks) << c.size;
-        EXPECT_EQ(windows.writes, c.blocks) << c.size;
     }
 }
 
@@ -322,7 +304,7 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
         {mebibyte + 1, {0, mebibyte}},
         {5 * mebibyte / 2, {10, mebibyte + 5, 2 * mebibyte + 3}},
         {4 * mebibyte, {4 * mebibyte - 1}},
-        // Eight chunks, the short last one hashed on the thread that reads ahead.
+        // Eight chunks, the short last one hashed on the second thread.
         {7 * mebibyte + 5, {mebibyte + 1, 2 * mebibyte + 2, 3 * mebibyte + 3, 7 * mebibyte + 4}},
     };
     enum class Threads { AtOnce, Late, Refused };
@@ -364,10 +346,10 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
     }
 }
 
-// A read that fails ahead, on the second thread, or a write that fails while the next block is
-// read there, and the same faults in a plain copy on one thread: the copy fails with the error of
-// the first block that failed, and leaves nothing.
-TEST(CopyFileStreamTest, AFailureBesideAReadAheadLeavesNoFile) {
+// A read that fails in the first or a later stretch, or a write that fails while the second
+// thread hashes, and the same faults in a plain copy on one thread: the copy fails with the error
+// of the first block that failed, and leaves nothing.
+TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
     const int64_t size = 9 * kCopyBlockSize + 27120;
     struct Case {
         const char* name;
@@ -376,8 +358,8 @@ TEST(CopyFileStreamTest, AFailureBesideAReadAheadLeavesNoFile) {
     } cases[] = {
         {"ReadFailsInTheFirstBlock",
          [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 100); }, ErrorKind::ReadError},
-        // Past the first block read ahead (two mebibytes), so the second thread meets it.
-        {"ReadFailsAhead",
+        // Past the first stretch the threads share (two mebibytes).
+        {"ReadFailsInALaterStretch",
          [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 8 * kCopyBlockSize + 100); },
          ErrorKind::ReadError},
         {"DiskFullInTheSecondBlock",
