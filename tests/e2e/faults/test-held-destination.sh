@@ -2,7 +2,9 @@
 # The destination is held while it fills: another process (entryaction, a test program of the
 # build) cannot rename C:\Vorkalindex while the copy of the bulk medium runs (sharing violation,
 # error 32), and the installation still completes whole: every file of the medium with its
-# bytes, the uninstall entry and both shortcuts, and nothing under the name tried.
+# bytes, the uninstall entry and both shortcuts, and nothing under the name tried. The other
+# process is started before the copy and tries as soon as the copy's fiftieth file is there, so
+# the try falls inside the copy however long Wine takes to start a program.
 set -uo pipefail
 source "$(dirname "$0")/../lib.sh"
 work=$2 screens=$3
@@ -16,11 +18,14 @@ both_links() { [ "$(product_links | wc -l)" -ge 2 ]; }
 [ -f "$action" ] || skip "no entryaction.exe in the build folder named by E2E_BUILD"
 new_prefix "$work"
 start_at_destination "$medium"
+wine "$action" rename-after 'C:\Vorkalindex\f0000\file000050.bin' 'C:\Vorkalindex' 'C:\Moved' \
+    >/dev/null 2>&1 &
+other=$!
 press "$destination" Return
 check "the copy starts" wait_until 60 some_copied
 
 code=0
-wine "$action" rename 'C:\Vorkalindex' 'C:\Moved' >/dev/null 2>&1 || code=$?
+wait "$other" || code=$?
 during=$(copied)
 check "another process cannot rename the destination during the copy (exit code $code)" \
     test "$code" = 32
