@@ -186,6 +186,13 @@ skip() { # skip REASON
     exit "$SKIPPED"
 }
 
+# The last lines Wine wrote on the error stream of the run start_setup_with started, if any.
+log_wine_last_words() {
+    if [ -n "${exit_record:-}" ] && [ -s "$exit_record.wine" ]; then
+        log "Wine's last words: $(tail -n 5 "$exit_record.wine" | tr '\n' ' ')"
+    fi
+}
+
 # What was on the display when a window the test waited for was missing, and whether the
 # started program still ran, with what Wine said: a run that never showed its screen leaves no
 # log of its own.
@@ -200,9 +207,7 @@ describe_display() {
     else
         log "the started program still runs"
     fi
-    if [ -s "${exit_record:-}.wine" ]; then
-        log "Wine's last words: $(tail -n 5 "$exit_record.wine" | tr '\n' ' ')"
-    fi
+    log_wine_last_words
 }
 
 # A window the test cannot go on without.
@@ -326,7 +331,7 @@ wait_setup_code() { # wait_setup_code SECONDS
     if [ -z "$setup_code" ]; then
         # Nothing was printed: Wine itself may have failed to start the run, and said why.
         setup_code=unknown
-        log "Wine's last words: $(tail -n 5 "$exit_record.wine" | tr '\n' ' ')"
+        log_wine_last_words
     fi
     rm -f "$exit_record" "$exit_record.wine"
 }
