@@ -5,7 +5,8 @@
 # Wine), e2e (the end-to-end runs of the wizard, two at a time) and i686 (the shipped 32-bit
 # program and the 32-bit Win32 layer tests in an emulated 32-bit system, whose preparation runs
 # beside the builds and the rings before the end-to-end one). Prints each ring's time at its end.
-# A ring that fails does not stop the rings after it; the script exits non-zero on any failure.
+# A ring that fails does not stop the rings after it; the script ends by repeating the lines that
+# say what failed, and exits non-zero on any failure.
 # Usage: ./test.sh [RING...]
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -90,6 +91,8 @@ run_ring() { # run_ring RING
     esac
 }
 
+# Each ring's output is kept, so that the end can repeat the lines that name what failed.
+mkdir -p build/rings
 failed_rings=()
 for ring in "${rings[@]}"; do
     ring_started=$SECONDS
@@ -97,7 +100,7 @@ for ring in "${rings[@]}"; do
     e2e | i686) await_preparation ;;
     esac
     status=0
-    run_ring "$ring" &
+    (run_ring "$ring" 2>&1 | tee "build/rings/$ring.log") &
     wait $! || status=$?
     if [ $status -ne 0 ]; then
         failed_rings+=("$ring")
@@ -107,6 +110,10 @@ for ring in "${rings[@]}"; do
 done
 echo "== all rings: $((SECONDS - started)) s"
 if [ ${#failed_rings[@]} -gt 0 ]; then
+    for ring in "${failed_rings[@]}"; do
+        echo "== what failed in the $ring ring (build/rings/$ring.log):"
+        grep -E 'FAILED|Failed' "build/rings/$ring.log" | head -n 40 || true
+    done
     echo "== failed rings: ${failed_rings[*]}"
     exit 1
 fi

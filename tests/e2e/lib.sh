@@ -130,6 +130,7 @@ print((struct.pack("<5i8B", -15, 0, 0, 0, 400, 0, 0, 0, 178, 0, 0, 0, 0) + face)
 # The message boxes the program asked for, one a line: the flags in hex, a tab, and the text as
 # far as the trace gives it (it cuts long ones short), its line ends written as \n.
 message_boxes() {
+    [ -f "$relay_log" ] || return 0
     python3 - "$relay_log" <<'PY'
 import re, sys
 call = re.compile(r'Call user32\.MessageBoxW\([0-9a-f]+,[0-9a-f]+ L"((?:[^"\\]|\\.)*)"(?:\.\.\.)?,'
