@@ -346,9 +346,9 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
     }
 }
 
-// A read that fails in the first or a later stretch, or a write that fails while the second
-// thread hashes, and the same faults in a plain copy on one thread: the copy fails with the error
-// of the first block that failed, and leaves nothing.
+// A read that fails in the first or a later stretch, or a write that fails in the first or the
+// last stretch, whenever the second thread runs, and the same faults in a plain copy on one
+// thread: the copy fails with the error of the first block that failed, and leaves nothing.
 TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
     const int64_t size = 9 * kCopyBlockSize + 27120;
     struct Case {
@@ -364,28 +364,39 @@ TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
          ErrorKind::ReadError},
         {"DiskFullInTheSecondBlock",
          [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
+        // The write of the last stretch, whose second chunk the second thread hashes.
+        {"DiskFullInTheLastStretch",
+         [](FakeWindows& w) { w.FailWritesAfter('C', 8 * kCopyBlockSize + 100); },
+         ErrorKind::WriteError},
     };
     const std::string bytes = Bytes(static_cast<size_t>(size));
     ListedFile listed;
     listed.size = size;
     listed.digest = ListDigestOf(bytes);
     for (const Case& c : cases) {
-        for (const ListedFile* expected :
-             {static_cast<const ListedFile*>(&listed), static_cast<const ListedFile*>(nullptr)}) {
-            const std::string what = std::string(c.name) + (expected ? ", checked" : ", plain");
-            FakeWindows windows;
-            windows.AddDrive('D', 700 << 20, 0);
-            windows.AddFile("D:\\src\\a.bin", bytes);
-            c.fault(windows);
-            const int64_t freeBefore = windows.Free('C');
-            try {
-                CopyFileStream(windows, "D:\\src\\a.bin", "C:\\a.bin", expected);
-                ADD_FAILURE() << what << ": copied";
-            } catch (const InstallError& error) {
-                EXPECT_EQ(error.Kind(), c.kind) << what;
+        for (const bool late : {false, true}) {
+            for (const ListedFile* expected : {static_cast<const ListedFile*>(&listed),
+                                               static_cast<const ListedFile*>(nullptr)}) {
+                const std::string what = std::string(c.name) +
+                                         (expected ? ", checked" : ", plain") +
+                                         (late ? ", second thread late" : "");
+                FakeWindows windows;
+                windows.AddDrive('D', 700 << 20, 0);
+                windows.AddFile("D:\\src\\a.bin", bytes);
+                if (late) {
+                    windows.RunWorkersLate();
+                }
+                c.fault(windows);
+                const int64_t freeBefore = windows.Free('C');
+                try {
+                    CopyFileStream(windows, "D:\\src\\a.bin", "C:\\a.bin", expected);
+                    ADD_FAILURE() << what << ": copied";
+                } catch (const InstallError& error) {
+                    EXPECT_EQ(error.Kind(), c.kind) << what;
+                }
+                EXPECT_FALSE(windows.Exists("C:\\a.bin")) << what;
+                EXPECT_EQ(windows.Free('C'), freeBefore) << what;
             }
-            EXPECT_FALSE(windows.Exists("C:\\a.bin")) << what;
-            EXPECT_EQ(windows.Free('C'), freeBefore) << what;
         }
     }
 }
