@@ -111,6 +111,20 @@ new_prefix() { # new_prefix FOLDER
         boot_test_prefix
     fi
     relay_log="$1/message-boxes.log"
+    wineserver -p
+}
+
+# A test's Wine session lasts from new_prefix to finish, as a Windows session outlives the
+# programs started in it. A session that ends with its last program is taken down, desktop and
+# services too, and started again by the next one; three tests failed now and then where Wine
+# could not start a program right after the one before it had ended (cmd, a file holder, the
+# product a second start launched), and a kept session never passes through that moment.
+# end_session ends the session, with every program still running, and starts a new one, which
+# reads anew what a session reads once (the display's density, the prefix's drives).
+end_session() {
+    wineserver -k 2>/dev/null
+    wineserver -w
+    wineserver -p
 }
 
 # Wine's message box font has no Persian letters: for a photograph the prefix's boxes write in
@@ -231,6 +245,54 @@ wait_until() { # wait_until SECONDS COMMAND...
             return 1
         sleep 0.1
     done
+}
+
+# Has another program (the build's holdfile.exe) hold the prefix's FILE as MODE says: open, read,
+# write or load. Succeeds once it holds it, within 30 seconds. A holder that ends without holding
+# it, as when Wine under load failed to start a helper, is logged with its exit status and what
+# it wrote, and started once more.
+holder_pid="" holder_ready=""
+hold_file() { # hold_file MODE FILE
+    holder_ready="$(drive_c)/holder-ready"
+    rm -f "$holder_ready"
+    local said try status
+    said="$(dirname "$WINEPREFIX")/holder.out"
+    for try in 1 2; do
+        wine "$E2E_BUILD/tests/win32/holdfile.exe" "$1" "$2" 'C:\holder-ready' >"$said" 2>&1 &
+        holder_pid=$!
+        wait_until 30 holder_settled
+        [ -e "$holder_ready" ] && return 0
+        status=running
+        kill -0 "$holder_pid" 2>/dev/null || { wait "$holder_pid"; status=$?; }
+        log "try $try: the holder of $2 did not hold it (status $status): $(tail -n 3 "$said" | tr '\n' ' ')"
+        kill "$holder_pid" 2>/dev/null
+        wait "$holder_pid" 2>/dev/null
+    done
+    return 1
+}
+holder_settled() { [ -e "$holder_ready" ] || ! kill -0 "$holder_pid" 2>/dev/null; }
+
+# Tells the holder to let go, and waits for it to end.
+release_file() {
+    rm -f "$holder_ready"
+    wait "$holder_pid" 2>/dev/null
+}
+
+# The value of the prefix's environment variable NAME, as cmd expands it. Under load Wine has
+# once failed to start cmd and printed its own complaint in place of the value, so the answer is
+# asked for again, up to five times, until it matches PATTERN (an extended regular expression).
+wine_environment() { # wine_environment NAME PATTERN
+    local value try
+    for try in 1 2 3 4 5; do
+        value=$(wine cmd /c "echo %$1%" 2>/dev/null | tr -d '\r\n')
+        if grep -qE "$2" <<<"$value"; then
+            printf '%s' "$value"
+            return 0
+        fi
+        log "try $try: cmd gave \"$value\" for %$1%" >&2
+        sleep 1
+    done
+    return 1
 }
 
 # On Windows the desktop and its description of the display are there before a program starts.

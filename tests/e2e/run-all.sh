@@ -28,6 +28,8 @@ if [ "${1:-}" = --lane ]; then
         started=$SECONDS
         bash "$test" "$medium" "$out/e2e/$name" "$out/screens/e2e/$name" >"$log" 2>&1
         status=$?
+        # A test keeps its Wine session until it finishes; one that ended early leaves it here.
+        WINEPREFIX="$out/e2e/$name/prefix" wineserver -k 2>/dev/null
         (
             flock 8
             echo "== $name ($((SECONDS - started)) s)"

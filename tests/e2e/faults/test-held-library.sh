@@ -21,16 +21,11 @@ check "it put the library into the system folder" \
 
 # Installed again (its entry taken away) while another program has the library loaded.
 wine reg delete "$UNINSTALL_KEY" /f >/dev/null 2>&1
-holder_ready="$(drive_c)/holder-ready"
-wine "$E2E_BUILD/tests/win32/holdfile.exe" load "$library" 'C:\holder-ready' >/dev/null 2>&1 &
-holder_pid=$!
-wait_until 30 test -e "$holder_ready"
-check "another program has the library loaded" test -e "$holder_ready"
+check "another program has the library loaded" hold_file load "$library"
 
 start_setup_with "$medium" /quiet '/log=C:\second.log'
 wait_setup_code 180
-rm -f "$holder_ready"
-wait "$holder_pid" 2>/dev/null
+release_file
 cp "$(drive_c)/second.log" "$screens/second.log" 2>/dev/null
 if [ "$setup_code" = 0 ] && grep -q 'library replaced: ' "$(drive_c)/second.log"; then
     [ "$checks_failed" -eq 0 ] || finish

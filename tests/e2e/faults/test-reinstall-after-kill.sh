@@ -18,7 +18,7 @@ new_prefix "$work"
 start_at_destination "$medium"
 press "$destination" Return
 check "the first copy starts" wait_until 60 some_copied
-wineserver -k
+end_session
 wait "$setup_pid" 2>/dev/null
 before=$(copied)
 log "killed after $before files, $(temporaries) under a temporary name"

@@ -39,11 +39,7 @@ if [ -n "$default_log" ]; then
 fi
 
 # Another program writes a medium file: the copy cannot read it.
-holder_ready="$(drive_c)/holder-ready"
-wine "$E2E_BUILD/tests/win32/holdfile.exe" write 'C:\medium\CAB\uninstall.dat' 'C:\holder-ready' \
-    >/dev/null 2>&1 &
-holder_pid=$!
-if wait_until 30 test -e "$holder_ready"; then
+if hold_file write 'C:\medium\CAB\uninstall.dat'; then
     start_setup_with "$local_medium" /quiet '/log=C:\held.log'
     wait_setup_code 120
     check "a medium file held by a writer ends with a non-zero code ($setup_code)" \
@@ -54,19 +50,14 @@ if wait_until 30 test -e "$holder_ready"; then
 else
     check "another program holds a medium file for writing" false
 fi
-rm -f "$holder_ready"
-wait "$holder_pid" 2>/dev/null
+release_file
 
 # Another program reads a medium file, letting others read it too, as a second machine reading
 # the same share does: the whole run goes on beside it.
-wine "$E2E_BUILD/tests/win32/holdfile.exe" read 'C:\medium\CAB\uninstall.dat' 'C:\holder-ready' \
-    >/dev/null 2>&1 &
-holder_pid=$!
-check "another program holds a medium file for reading" wait_until 30 test -e "$holder_ready"
+check "another program holds a medium file for reading" hold_file read 'C:\medium\CAB\uninstall.dat'
 start_setup_with "$local_medium" /quiet '/log=C:\setup.log'
 wait_setup_code 180
-rm -f "$holder_ready"
-wait "$holder_pid" 2>/dev/null
+release_file
 check "/quiet ends with 0 beside a reader of the medium ($setup_code)" test "$setup_code" = 0
 cp "$(drive_c)/setup.log" "$screens/setup.log" 2>/dev/null
 link="$PRODUCT_TITLE.lnk"
@@ -81,7 +72,7 @@ check "DisplayVersion is the setup program's own, 1.0.0.0" \
 install_date=$(uninstall_value InstallDate)
 check "InstallDate is today's date as YYYYMMDD ($install_date)" \
     test "$install_date" = "$(date +%Y%m%d)"
-computer=$(wine cmd /c 'echo %COMPUTERNAME%' 2>/dev/null | tr -d '\r\n')
+computer=$(wine_environment COMPUTERNAME '^[A-Za-z0-9_-]+$')
 check "the log names the computer ($computer)" \
     log_has "$(drive_c)/setup.log" "computer $computer, process "
 

@@ -23,7 +23,7 @@ readonly DPI=192
 new_prefix "$work"
 # Wine takes the desktop's density from the user's LogPixels, read when a process starts.
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$DPI" /f >/dev/null 2>&1
-wineserver -w
+end_session
 
 # A point of a screen at 100%, in its window at 200%.
 doubled() { echo $(($1 * 2)) $(($2 * 2)); }

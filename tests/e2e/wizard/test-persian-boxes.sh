@@ -96,7 +96,8 @@ check "without a medium: the box is right to left" flags_are "$asked" "$RTL_WARN
 
 # setup.exe alone in a folder of the account's temporary folder, where the shell puts it when it
 # is started from inside a zip file.
-temporary=$(wine cmd /c 'echo %TEMP%' 2>/dev/null | tr -d '\r')
+temporary=$(wine_environment TEMP '^[A-Za-z]:\\')
+need "$temporary" "the account's temporary folder is known"
 unpacked="$(winepath -u "$temporary" 2>/dev/null)/Temp1_vorkalindex-1.0.0.0.zip"
 mkdir -p "$unpacked"
 cp "$medium/setup.exe" "$unpacked/"

@@ -20,7 +20,7 @@ relayed+=';KERNEL32.LoadLibraryExW;advapi32.GetTokenInformation;shell32.ShellExe
 relayed+=';user32.GetDpiForWindow;gdi32.GetDeviceCaps'
 wine reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /t REG_SZ /d "$relayed" /f \
     >/dev/null 2>&1
-wineserver -w
+end_session
 
 # The session starts untraced; only the program's own process is.
 trace="$work/relay.txt"
