@@ -339,7 +339,8 @@ def main():
                     ratios.append(("%s, %s/%s" % (medium.label, a, b), ratio,
                                    GOALS.get((key, a, b))))
 
-        tries = max(5, args.rounds)
+        # The fastest of five tries read from 0.81 to 1.48 of the bare window in runs of one build.
+        tries = max(15, args.rounds)
         print("start to first screen, %d tries, alternating:" % tries, flush=True)
         first_screen, bare_window = startup(wine, build, small, tries)
         ratios.append(("first screen/bare window (fastest: %.3f s, %.3f s)"
