@@ -16,7 +16,7 @@ rounds, each round times, in an order that turns from round to round:
 It prints the median of each side with its spread (min-max), the ratios against xcopy, release
 against plain and wizard against plain, each beside its goal. Then: the start of setup.exe to its
 first screen against the start of a bare one-window program (bare_window.exe), alternating, the
-fastest of each; how fast Esc is answered during the copy, among small files and inside the large
+fastest of each, and their medians; how fast Esc is answered during the copy, among small files and inside the large
 one; the peak memory of the engine's run over 100,000 files of 1 KiB. Figures are printed, never
 judged.
 
@@ -239,8 +239,8 @@ def compare(sides, medium, names, rounds):
 
 
 def startup(wine, build, medium, tries):
-    """The fastest start of setup.exe to its first screen's mapping, and of the bare window to
-    its own, alternating."""
+    """The times from the start of setup.exe to its first screen's mapping, and of the bare
+    window to its own, alternating."""
     watch = os.path.join(os.path.dirname(medium.folder), "map_watch")
     subprocess.run(["gcc", "-O2", "-o", watch, os.path.join(HERE, "map_watch.c"), "-lX11"],
                    check=True)
@@ -270,7 +270,7 @@ def startup(wine, build, medium, tries):
             times.append(shown_after(*args))
         print("  try %d: setup.exe %.3f, bare window %.3f" % (i + 1, setup[-1], bare[-1]),
               flush=True)
-    return min(setup), min(bare)
+    return setup, bare
 
 
 def esc_latencies(wine, step, medium):
@@ -344,7 +344,12 @@ def main():
         print("start to first screen, %d tries, alternating:" % tries, flush=True)
         first_screen, bare_window = startup(wine, build, small, tries)
         ratios.append(("first screen/bare window (fastest: %.3f s, %.3f s)"
-                       % (first_screen, bare_window), first_screen / bare_window, STARTUP_GOAL))
+                       % (min(first_screen), min(bare_window)),
+                       min(first_screen) / min(bare_window), STARTUP_GOAL))
+        # The fastest of either side is a single try; the medians are steadier from run to run.
+        ratios.append(("first screen/bare window (medians: %.3f s, %.3f s)"
+                       % (statistics.median(first_screen), statistics.median(bare_window)),
+                       statistics.median(first_screen) / statistics.median(bare_window), None))
 
         print("Esc to the quit confirmation during the copy, seconds:", flush=True)
         for label, step, medium in (("among small files", "esc", small),
