@@ -16,9 +16,9 @@ rounds, each round times, in an order that turns from round to round:
 It prints the median of each side with its spread (min-max), the ratios against xcopy, release
 against plain and wizard against plain, each beside its goal. Then: the start of setup.exe to its
 first screen against the start of a bare one-window program (bare_window.exe), alternating, the
-fastest of each, and their medians; how fast Esc is answered during the copy, among small files and inside the large
-one; the peak memory of the engine's run over 100,000 files of 1 KiB. Figures are printed, never
-judged.
+fastest of each and their medians; how fast Esc is answered during the copy, among small files
+and inside the large one; the peak memory of the engine's run over 100,000 files of 1 KiB.
+Figures are printed, never judged.
 
     bench/run_bench.py [--build build/win64] [--rounds 5] [--quick] [--baseline OTHER_BUILD]
 

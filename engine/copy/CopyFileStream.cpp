@@ -104,10 +104,10 @@ void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, Platfo
                                       SourceCheck& check, PlatformWorker& worker,
                                       const std::function<void()>& afterBlock) {
     std::vector<char> buffer(NextBlock(size, kSharedStretch));
-    const char* bytes = buffer.data();
+    char* bytes = buffer.data();
     for (int64_t remaining = size; remaining > 0;) {
         const size_t stretch = NextBlock(remaining, kSharedStretch);
-        if (!ReadStretch(source, buffer.data(), stretch)) {
+        if (!ReadStretch(source, bytes, stretch)) {
             throw InstallError(ErrorKind::ReadError);
         }
         const bool shared = stretch > kDigestChunk;

@@ -122,7 +122,7 @@ new_prefix() { # new_prefix FOLDER
 # end_session ends the session, with every program still running, and starts a new one, which
 # reads anew what a session reads once (the display's density, the prefix's drives).
 end_session() {
-    wineserver -k 2>/dev/null
+    end_prefix
     wineserver -w
     wineserver -p
 }
@@ -264,7 +264,8 @@ hold_file() { # hold_file MODE FILE
         [ -e "$holder_ready" ] && return 0
         status=running
         kill -0 "$holder_pid" 2>/dev/null || { wait "$holder_pid"; status=$?; }
-        log "try $try: the holder of $2 did not hold it (status $status): $(tail -n 3 "$said" | tr '\n' ' ')"
+        log "try $try: the holder of $2 did not hold it (status $status):" \
+            "$(tail -n 3 "$said" | tr '\n' ' ')"
         kill "$holder_pid" 2>/dev/null
         wait "$holder_pid" 2>/dev/null
     done
