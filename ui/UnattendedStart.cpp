@@ -24,9 +24,9 @@ unsigned RunUnattendedStart(HINSTANCE instance, Platform& platform) {
                            InstallState, platform, Request.log, destination, code)) {
         return code;
     }
-    JoinComApartment();
     InstallProgress* screen = nullptr;
     if (passive) {
+        JoinComApartment();
         // The application window exists only here: a quiet run has no window at all.
         App.Initialize(instance, platform, text::kApplicationTitle);
         Form3.Create();
@@ -37,6 +37,10 @@ unsigned RunUnattendedStart(HINSTANCE instance, Platform& platform) {
         Form3.change.SetVisible(false);
         App.ShowMainForm(Form3);
         screen = &Form3;
+    } else {
+        // A quiet run joins its apartment when it first registers a library or makes a
+        // shortcut; the window that joining makes is prepared beside the copy meanwhile.
+        ConnectWindowSystemAside();
     }
     UnattendedProgress progress(platform, Request.log, screen);
     return InstallUnattended(InstallState, platform, Request.log, destination, progress);

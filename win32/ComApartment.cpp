@@ -4,10 +4,31 @@
 
 namespace vorkal {
 
+namespace {
+
+DWORD WINAPI ConnectWindowSystem(void*) {
+    const HWND window =
+        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (window != nullptr) {
+        DestroyWindow(window);
+    }
+    return 0;
+}
+
+} // namespace
+
 void JoinComApartment() {
     // The apartment stays until the process ends; a thread already in one keeps it.
     static const HRESULT joined = late::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     (void)joined;
+}
+
+void ConnectWindowSystemAside() {
+    // Nothing waits for the thread: a run that needs no window loses nothing when it fails.
+    const HANDLE thread = CreateThread(nullptr, 0, &ConnectWindowSystem, nullptr, 0, nullptr);
+    if (thread != nullptr) {
+        CloseHandle(thread);
+    }
 }
 
 } // namespace vorkal

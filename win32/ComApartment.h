@@ -6,8 +6,14 @@ namespace vorkal {
 
 // Joins the main thread to a single-threaded apartment on the first call; later calls do
 // nothing. Shell calls that may hand their work to COM objects (starting programs, shortcuts,
-// file icons) and the screens' accessible objects need it; a shortcut made outside an
-// apartment fails with COM's error, which the run reports.
+// file icons), libraries that register themselves and the screens' accessible objects need it;
+// a shortcut made outside an apartment fails with COM's error, which the run reports.
 void JoinComApartment();
+
+// Opens the window system on a short thread of its own and returns at once. Joining an
+// apartment makes a hidden window, and under Wine a process's first window connects to the
+// display, about thirty milliseconds; a run without screens has that done beside its listing
+// and copy, so that its later join finds the connection made.
+void ConnectWindowSystemAside();
 
 } // namespace vorkal

@@ -1,6 +1,7 @@
 // Libraries: loading, calling an entry point, and the system's own libraries.
 #include <string>
 
+#include "win32/ComApartment.h"
 #include "win32/QueryString.h"
 #include "win32/SystemFunction.h"
 #include "win32/Utf16.h"
@@ -93,6 +94,8 @@ bool Win32Platform::CallExport(LibraryHandle library, const std::string& name, i
     // Through the generic function pointer type, which converts to any other without warning.
     using EntryPoint = HRESULT(STDAPICALLTYPE*)();
     const auto entryPoint = reinterpret_cast<EntryPoint>(reinterpret_cast<void (*)()>(address));
+    // The entry points called are registrations of COM servers, which expect an apartment.
+    JoinComApartment();
     result = static_cast<int32_t>(entryPoint());
     return true;
 }

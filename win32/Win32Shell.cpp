@@ -68,6 +68,7 @@ class Win32ShellLink : public ShellLink {
 
 } // namespace
 std::unique_ptr<ShellLink> Win32Platform::CreateShellLink() {
+    JoinComApartment();
     ComRef<IUnknown> object;
     const HRESULT result =
         late::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER,

@@ -471,6 +471,11 @@ uninstall_value() { # uninstall_value NAME: the data of a value of the uninstall
         awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ +/, ""); print }'
 }
 
+sample_registration() { # sample_registration NAME: what the sample library's registration wrote
+    wine reg query 'HKCU\Software\VorkalindexSample' /v "$1" 2>/dev/null | tr -d '\r' |
+        awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ +/, ""); print }'
+}
+
 # the product's shortcut files in the prefix's profiles, the all-users Start menu or HOME
 product_links() {
     find "$WINEPREFIX/drive_c/users" "$WINEPREFIX/drive_c/ProgramData" "$HOME" \
@@ -496,4 +501,6 @@ check_whole_installation() {
         test "$(uninstall_value UninstallString)" = 'C:\Vorkalindex\Uninstall.exe'
     check "a desktop shortcut and a Start-menu shortcut in its group" \
         test "$(product_links | wc -l)" -eq 2 -a "$(product_links | grep -c /Tolvenmarkhesti/)" -eq 1
+    check "the library registered itself in a single-threaded apartment" \
+        test "$(sample_registration Apartment)" = single
 }

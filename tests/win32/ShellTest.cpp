@@ -6,6 +6,7 @@
 #include "engine/core/InstallError.h"
 #include "engine/core/Texts.h"
 #include "tests/win32/TestSupport.h"
+#include "win32/ComApartment.h"
 #include "win32/Utf16.h"
 #include "win32/Win32Platform.h"
 
@@ -74,9 +75,10 @@ TEST_F(Win32Shell, SavingIntoAMissingFolderFails) {
     EXPECT_NE(link->Save(scratch_ / "missing\\Vorkalindex.lnk"), 0u);
 }
 
-// Without COM on the thread the object cannot be created; the error carries the system's text
-// for the result code, or the code itself.
+// The program's apartment is its main thread's: a thread that is in none cannot create the
+// object, and the error carries the system's text for the result code, or the code itself.
 TEST(Win32ShellWithoutCom, CreatingTheLinkThrowsTheComError) {
+    JoinComApartment();
     std::string text;
     bool thrown = false;
     std::thread([&] {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Unattended starts with /quiet: an unknown switch and a destination the chooser would refuse
 # end with 1639 and write nothing; /quiet with /dir= installs there with no window ever shown,
-# exit code 0 and a log that holds the steps; /quiet again ends with 0 and launches nothing.
+# exit code 0, the library registered from inside an apartment and a log that holds the steps;
+# /quiet again ends with 0 and launches nothing.
 set -uo pipefail
 source "$(dirname "$0")/../lib.sh"
 medium=$1 work=$2 screens=$3
@@ -34,6 +35,8 @@ check "no window was ever shown" test -z "$shown"
 check "the product is installed in the folder /dir= names" \
     test -s "$(drive_c)/Apps/Vorkalindex/Vorkalindex.EXE"
 check "nothing in the default destination" test ! -e "$(drive_c)/Vorkalindex"
+check "the library registered itself in a single-threaded apartment" \
+    test "$(sample_registration Apartment)" = single
 check "the uninstall entry names it" \
     test "$(uninstall_value MainProgram)" = 'C:\Apps\Vorkalindex\Vorkalindex.exe'
 log_file="$(drive_c)/setup.log"

@@ -57,10 +57,9 @@ check "the program is not started again for rights" untraced 'Call shell32\.Shel
 system="$(drive_c)/windows"
 check "the sample library goes to System32" test -s "$system/system32/sample_library.dll"
 check "nothing goes to the Windows 9x folder System" test ! -e "$system/system/sample_library.dll"
-registered=$(wine reg query 'HKCU\Software\VorkalindexSample' /v Registered 2>/dev/null |
-    tr -d '\r' | awk '$1 == "Registered" { sub(/^ *[^ ]+ +REG_SZ +/, ""); print tolower($0) }')
+registered=$(sample_registration Registered)
 check "the sample library registers itself from System32" \
-    test "$registered" = 'c:\windows\system32\sample_library.dll'
+    test "${registered,,}" = 'c:\windows\system32\sample_library.dll'
 
 # The decisions the program makes by whether the system has a function. Wine 8 keeps the
 # current folder in the search after SetDllDirectoryW(L""), which on Windows takes it out, so
