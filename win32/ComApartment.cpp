@@ -6,12 +6,9 @@ namespace vorkal {
 
 namespace {
 
+// The window goes with the thread that made it, as the thread ends.
 DWORD WINAPI ConnectWindowSystem(void*) {
-    const HWND window =
-        CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    if (window != nullptr) {
-        DestroyWindow(window);
-    }
+    CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     return 0;
 }
 
