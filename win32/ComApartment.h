@@ -6,8 +6,9 @@ namespace vorkal {
 
 // Joins the main thread to a single-threaded apartment on the first call; later calls do
 // nothing. Shell calls that may hand their work to COM objects (starting programs, shortcuts,
-// file icons), libraries that register themselves and the screens' accessible objects need it;
-// a shortcut made outside an apartment fails with COM's error, which the run reports.
+// file icons), libraries that register themselves and the screens' accessible objects need it.
+// Making a shortcut or registering a library joins first; a shortcut made on another thread,
+// outside the apartment, fails with COM's error, which the run reports.
 void JoinComApartment();
 
 // Opens the window system on a short thread of its own and returns at once. Joining an
