@@ -466,15 +466,16 @@ box_ends_setup() { # box_ends_setup BOX_TITLE WHAT SHOT SCREEN_TITLE
     check "$2: nothing is installed" test ! -e "$(drive_c)/Vorkalindex"
 }
 
-uninstall_value() { # uninstall_value NAME: the data of a value of the uninstall entry
-    wine reg query "$UNINSTALL_KEY" /v "$1" 2>/dev/null | tr -d '\r' |
-        awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ +/, ""); print }'
+registry_text() { # registry_text KEY NAME: the data of a string value of the prefix's registry
+    wine reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' |
+        awk -v name="$2" '$1 == name { sub(/^ *[^ ]+ +REG_SZ +/, ""); print }'
 }
 
-sample_registration() { # sample_registration NAME: what the sample library's registration wrote
-    wine reg query 'HKCU\Software\VorkalindexSample' /v "$1" 2>/dev/null | tr -d '\r' |
-        awk -v name="$1" '$1 == name { sub(/^ *[^ ]+ +REG_SZ +/, ""); print }'
-}
+# uninstall_value NAME: the data of a value of the uninstall entry
+uninstall_value() { registry_text "$UNINSTALL_KEY" "$1"; }
+
+# sample_registration NAME: what the sample library's registration wrote
+sample_registration() { registry_text 'HKCU\Software\VorkalindexSample' "$1"; }
 
 # the product's shortcut files in the prefix's profiles, the all-users Start menu or HOME
 product_links() {
