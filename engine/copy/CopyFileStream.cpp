@@ -1,12 +1,13 @@
-// A plain byte copy of one file. Its cost: one buffer of at most a block, or of two chunks for a
+// A plain byte copy of one file. Its cost: one buffer of at most a block, or of three chunks for a
 // large file that is checked, allocated once and reused, and one read and one write call per
 // block. Nothing else grows with the file, so memory stays flat for files of any size. Where the
-// release list is checked, from a few blocks on, a second thread takes the digest of every
-// two-chunk stretch's second chunk while this one hashes the first and writes. The bytes
+// release list is checked, from a few blocks on, a second thread takes the digests of every
+// three-chunk stretch's later chunks while this one hashes the first and writes. The bytes
 // installed are the bytes hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/core/InstallError.h"
@@ -18,13 +19,16 @@ namespace {
 // How long a writer on the medium is waited for, in steps: about three quarters of a second.
 constexpr unsigned kSharingWaits[] = {50, 100, 200, 400};
 
-// The stretch shared between the threads is two chunks of the list's digest: this thread hashes
-// the first chunk while the worker hashes the second. So the hashing, the larger part of the
-// work, is shared, and the hand-over between the threads, a few calls to the system that wake
-// the other processor, is paid once per two mebibytes. The stretch is still read and written in
-// blocks: under Wine, calls of two mebibytes often made the system's own part of a copy several
-// times as costly as calls of a block.
-constexpr int64_t kSharedStretch = 2 * static_cast<int64_t>(kDigestChunk);
+// The stretch shared between the threads is three chunks of the list's digest: the worker hashes
+// the second and the third while this thread hashes the first, then writes the whole stretch. The
+// worker takes the larger share since this thread also reads and writes: under Wine, stretches of
+// three chunks made the large checked copy about 8 % faster than stretches of two; four were no
+// better than three, and six slower than two. The hand-over between the threads, a few calls to
+// the system that wake the other processor, is paid once per stretch. The stretch is still read
+// and written in blocks: under Wine, calls of mebibytes often made the system's own part of a copy
+// several times as costly as calls of a block.
+constexpr size_t kStretchChunks = 3;
+constexpr int64_t kSharedStretch = kStretchChunks * static_cast<int64_t>(kDigestChunk);
 
 // Waits for the second thread's work when it leaves scope, also when an error leaves the copy,
 // so the buffer the work reads outlives it.
@@ -98,8 +102,8 @@ void WriteStretch(PlatformFile& destination, const char* bytes, size_t size) {
     }
 }
 
-// Each stretch is read here; the worker hashes its second chunk while this thread hashes the
-// first and writes the stretch. The chunks' digests are added in the file's order.
+// Each stretch is read here; the worker hashes its later chunks while this thread hashes the first
+// and writes the stretch. The chunks' digests are added in the file's order.
 void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, PlatformFile& destination,
                                       SourceCheck& check, PlatformWorker& worker,
                                       const std::function<void()>& afterBlock) {
@@ -110,19 +114,26 @@ void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, Platfo
         if (!ReadStretch(source, bytes, stretch)) {
             throw InstallError(ErrorKind::ReadError);
         }
-        const bool shared = stretch > kDigestChunk;
-        Sha256Digest second{};
-        const WaitForWorker waitBeforeLeaving(shared ? &worker : nullptr);
-        if (shared) {
-            worker.Start([&second, bytes, stretch] {
-                second = ListedDigest::OfChunk(bytes + kDigestChunk, stretch - kDigestChunk);
+        const size_t first = std::min(stretch, kDigestChunk);
+        const size_t laterChunks = (stretch - first + kDigestChunk - 1) / kDigestChunk;
+        std::array<Sha256Digest, kStretchChunks - 1> later{};
+        const WaitForWorker waitBeforeLeaving(laterChunks > 0 ? &worker : nullptr);
+        if (laterChunks > 0) {
+            worker.Start([&later, bytes, stretch] {
+                size_t next = 0;
+                for (size_t at = kDigestChunk; at < stretch; at += kDigestChunk) {
+                    later[next++] =
+                        ListedDigest::OfChunk(bytes + at, std::min(stretch - at, kDigestChunk));
+                }
             });
         }
-        check.AddChunk(ListedDigest::OfChunk(bytes, std::min(stretch, kDigestChunk)));
+        check.AddChunk(ListedDigest::OfChunk(bytes, first));
         WriteStretch(destination, bytes, stretch);
-        if (shared) {
+        if (laterChunks > 0) {
             worker.Wait();
-            check.AddChunk(second);
+            for (size_t i = 0; i < laterChunks; ++i) {
+                check.AddChunk(later[i]);
+            }
         }
         remaining -= static_cast<int64_t>(stretch);
         if (afterBlock && remaining > 0) {

@@ -87,7 +87,8 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
     struct Case {
         size_t size;
         std::vector<size_t> blocks;
-    } cases[] = {
+    };
+    std::vector<Case> cases = {
         {0, {}},
         {1, {1}},
         {block - 1, {block - 1}},
@@ -96,9 +97,10 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
         {2 * block + 27120, {block, block, 27120}},
         {4 * block, {block, block, block, block}},
         {5 * block + 1, {block, block, block, block, block, 1}},
-        // Past the two chunks the threads share, with a rest.
-        {9 * block + 27120, {block, block, block, block, block, block, block, block, block, 27120}},
     };
+    // Past the three chunks the threads share, with a rest.
+    cases.push_back({13 * block + 27120, std::vector<size_t>(13, block)});
+    cases.back().blocks.push_back(27120);
     enum class Copy { Plain, Checked, CheckedOnOneThread };
     for (const Case& c : cases) {
         const std::string bytes = Bytes(c.size);
@@ -291,7 +293,8 @@ TEST(CopyFileStreamTest, NobodyMayChangeTheSourceWhileItIsRead) {
 
 // The digest is of exactly the bytes copied, in every block and chunk, whichever thread takes a
 // chunk's digest and whenever it runs, and with no second thread at all. A changed byte in the
-// first chunk, in one hashed on the second thread (the fourth) or in the last one is found.
+// first chunk, in the second or third of a stretch (hashed on the second thread), or in the last
+// one is found.
 TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
     const size_t mebibyte = 1 << 20;
     const struct {
@@ -350,7 +353,8 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
 // last stretch, whenever the second thread runs, and the same faults in a plain copy on one
 // thread: the copy fails with the error of the first block that failed, and leaves nothing.
 TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
-    const int64_t size = 9 * kCopyBlockSize + 27120;
+    // Four mebibytes and a rest: a stretch of three chunks, then one of two.
+    const int64_t size = 16 * kCopyBlockSize + 27120;
     struct Case {
         const char* name;
         std::function<void(FakeWindows&)> fault;
@@ -358,15 +362,14 @@ TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
     } cases[] = {
         {"ReadFailsInTheFirstBlock",
          [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 100); }, ErrorKind::ReadError},
-        // Past the first stretch the threads share (two mebibytes).
         {"ReadFailsInALaterStretch",
-         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 8 * kCopyBlockSize + 100); },
+         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 12 * kCopyBlockSize + 100); },
          ErrorKind::ReadError},
         {"DiskFullInTheSecondBlock",
          [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
         // The write of the last stretch, whose second chunk the second thread hashes.
         {"DiskFullInTheLastStretch",
-         [](FakeWindows& w) { w.FailWritesAfter('C', 8 * kCopyBlockSize + 100); },
+         [](FakeWindows& w) { w.FailWritesAfter('C', 12 * kCopyBlockSize + 100); },
          ErrorKind::WriteError},
     };
     const std::string bytes = Bytes(static_cast<size_t>(size));
