@@ -30,8 +30,9 @@ rounds too. The build needs setup.exe, install_bench.exe and bare_window.exe
 
 One Wine prefix under the work folder serves every run, its server started first and kept up
 (`wineserver -p`) for the whole benchmark, so no run pays for a server's start. Before every run,
-outside the time, the destination, the uninstall entry and the shortcuts are removed and the
-disk's earlier writes are flushed. Without a display, the benchmark runs itself under Xvfb.
+outside the time, the destination, the uninstall entry and the shortcuts are removed, the
+disk's earlier writes are flushed, and the disk is given a second to settle. Without a display,
+the benchmark runs itself under Xvfb.
 """
 
 import argparse
@@ -61,6 +62,7 @@ GOALS = {  # the goals of the figures, as ratios of medians
     ("small", "wizard", "plain"): 1.05,
 }
 STARTUP_GOAL = 1.1
+SETTLE_SECONDS = 1.0  # the pause for the disk before every run, outside the time
 MEMORY_GOAL_MIB = 64
 
 
@@ -133,6 +135,10 @@ class Wine:
                 if PRODUCT_LINK in files:
                     os.remove(os.path.join(folder, PRODUCT_LINK))
         os.sync()
+        # xcopy's files reach the disk as they are closed, and the disk goes on with them, and
+        # with the discards of their removal, after the flush returns: a run of the 512 MiB medium
+        # right after xcopy's often took 0.2-0.4 s longer than one after another side's.
+        time.sleep(SETTLE_SECONDS)
 
     def close(self):
         subprocess.run(["wineserver", "-k"], env=self.env)
