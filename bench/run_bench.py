@@ -29,10 +29,11 @@ rounds too. The build needs setup.exe, install_bench.exe and bare_window.exe
 (tools/build.sh bench).
 
 One Wine prefix under the work folder serves every run, its server started first and kept up
-(`wineserver -p`) for the whole benchmark, so no run pays for a server's start. Before every run,
-outside the time, the destination, the uninstall entry and the shortcuts are removed, the
-disk's earlier writes are flushed, and the disk is given a second to settle. Without a display,
-the benchmark runs itself under Xvfb.
+(`wineserver -p`) for the whole benchmark, so no run pays for a server's start; an idle cmd keeps
+Wine's desktop up, so no run pays for its start either. Before every run, outside the time, the
+destination, the uninstall entry and the shortcuts are removed and the disk's earlier writes are
+flushed; before every run of the compared sides, the disk is then given a second to settle.
+Without a display, the benchmark runs itself under an Xvfb that never resets.
 """
 
 import argparse
@@ -62,7 +63,7 @@ GOALS = {  # the goals of the figures, as ratios of medians
     ("small", "wizard", "plain"): 1.05,
 }
 STARTUP_GOAL = 1.1
-SETTLE_SECONDS = 1.0  # the pause for the disk before every run, outside the time
+SETTLE_SECONDS = 1.0  # the pause for the disk before every compared run, outside the time
 MEMORY_GOAL_MIB = 64
 
 
@@ -100,6 +101,11 @@ class Wine:
             self.quiet(["reg", "add", "HKCU\\Software\\Wine\\Fonts\\Replacements", "/v", "Tahoma",
                         "/t", "REG_SZ", "/d", "DejaVu Sans", "/f"])
         self.run(["cmd", "/c", "echo", "ready"])
+        # One program of the session stays up until close(), as Windows' own shell does: Wine
+        # takes its desktop down a second or two after the last program, and the next program
+        # that makes a window then pays for starting it again, 0.1 s of a quiet run.
+        self.keeper = subprocess.Popen(["wine", "cmd"], env=self.env, stdin=subprocess.PIPE,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def quiet(self, args):
         """Runs a Wine program untimed; its exit code."""
@@ -135,12 +141,10 @@ class Wine:
                 if PRODUCT_LINK in files:
                     os.remove(os.path.join(folder, PRODUCT_LINK))
         os.sync()
-        # xcopy's files reach the disk as they are closed, and the disk goes on with them, and
-        # with the discards of their removal, after the flush returns: a run of the 512 MiB medium
-        # right after xcopy's often took 0.2-0.4 s longer than one after another side's.
-        time.sleep(SETTLE_SECONDS)
 
     def close(self):
+        self.keeper.stdin.close()
+        self.keeper.wait()
         subprocess.run(["wineserver", "-k"], env=self.env)
 
 
@@ -187,6 +191,10 @@ class Sides:
     def time(self, side, medium):
         wine = self.wine
         wine.uninstall()
+        # xcopy's files reach the disk as they are closed, and the disk goes on with them, and
+        # with the discards of their removal, after the flush returns: a run of the 512 MiB medium
+        # right after xcopy's often took 0.2-0.4 s longer than one after another side's.
+        time.sleep(SETTLE_SECONDS)
         if side == "plain":
             return wine.run([os.path.join(medium.folder, "setup.exe"), "/quiet",
                              "/dir=" + DESTINATION], cwd=medium.folder)[0]
@@ -299,7 +307,10 @@ def main():
     args = p.parse_args()
 
     if not os.environ.get("DISPLAY"):
-        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s", "-screen 0 1024x768x24 -nolisten tcp",
+        # An X server resets when its last client leaves, as Wine's desktop does a second after
+        # the last program; a program that connects meanwhile finds no display.
+        os.execvp("xvfb-run", ["xvfb-run", "-a", "-s",
+                               "-screen 0 1024x768x24 -nolisten tcp -noreset",
                                sys.executable] + sys.argv)
     build = os.path.abspath(args.build)
     for program in ("setup.exe", "install_bench.exe", "bare_window.exe"):
