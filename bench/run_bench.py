@@ -32,8 +32,7 @@ One Wine prefix under the work folder serves every run, its server started first
 (`wineserver -p`) for the whole benchmark, so no run pays for a server's start; an idle cmd keeps
 Wine's desktop up, so no run pays for its start either. Before every run, outside the time, the
 destination, the uninstall entry and the shortcuts are removed and the disk's earlier writes are
-flushed; before every run of the compared sides, the disk is then given a second to settle.
-Without a display, the benchmark runs itself under an Xvfb that never resets.
+flushed. Without a display, the benchmark runs itself under an Xvfb that never resets.
 """
 
 import argparse
@@ -63,7 +62,6 @@ GOALS = {  # the goals of the figures, as ratios of medians
     ("small", "wizard", "plain"): 1.05,
 }
 STARTUP_GOAL = 1.1
-SETTLE_SECONDS = 1.0  # the pause for the disk before every compared run, outside the time
 MEMORY_GOAL_MIB = 64
 
 
@@ -191,10 +189,6 @@ class Sides:
     def time(self, side, medium):
         wine = self.wine
         wine.uninstall()
-        # xcopy's files reach the disk as they are closed, and the disk goes on with them, and
-        # with the discards of their removal, after the flush returns: a run of the 512 MiB medium
-        # right after xcopy's often took 0.2-0.4 s longer than one after another side's.
-        time.sleep(SETTLE_SECONDS)
         if side == "plain":
             return wine.run([os.path.join(medium.folder, "setup.exe"), "/quiet",
                              "/dir=" + DESTINATION], cwd=medium.folder)[0]
