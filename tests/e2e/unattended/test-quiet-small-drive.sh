@@ -18,7 +18,7 @@ ln -s "$small" "$WINEPREFIX/dosdevices/x:"
 
 start_setup_with "$medium" /quiet '/dir=X:\Vorkalindex' '/log=C:\setup.log'
 wait_setup_code 120
-check "/quiet onto a small drive ends with 112" test "$setup_code" = 112
+check "/quiet onto a small drive ends with 112 ($setup_code)" test "$setup_code" = 112
 check "nothing written on X:" test -z "$(find "$small" -mindepth 1 -print -quit)"
 check "no uninstall entry" test -z "$(uninstall_value MainProgram)"
 check "the log names the notice" grep -q 'notice no-free-space' "$(drive_c)/setup.log"
