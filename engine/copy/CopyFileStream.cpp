@@ -119,10 +119,10 @@ void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, Platfo
         std::array<Sha256Digest, kStretchChunks - 1> later{};
         const WaitForWorker waitBeforeLeaving(laterChunks > 0 ? &worker : nullptr);
         if (laterChunks > 0) {
-            worker.Start([&later, bytes, stretch] {
-                size_t next = 0;
-                for (size_t at = kDigestChunk; at < stretch; at += kDigestChunk) {
-                    later[next++] =
+            worker.Start([&later, laterChunks, bytes, stretch] {
+                for (size_t i = 0; i < laterChunks; ++i) {
+                    const size_t at = (i + 1) * kDigestChunk;
+                    later[i] =
                         ListedDigest::OfChunk(bytes + at, std::min(stretch - at, kDigestChunk));
                 }
             });
