@@ -1,15 +1,19 @@
 // Prints how fast the engine's SHA-256 runs on its portable and on its accelerated block
 // function, beside memcpy over the same bytes: over one buffer of 256 MiB, and over 10,000
-// buffers of 4 KiB each hashed as its own file. Each figure is the median of five rounds.
+// buffers of 4 KiB each hashed as its own file. The large buffer is also hashed as the release
+// list's chunks of a mebibyte, one after the other and two side by side, as a large file's copy
+// hashes them. Each figure is the median of five rounds.
 //
 //   hash_bench
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
+#include "engine/medium/ListedDigest.h"
 #include "engine/medium/Sha256.h"
 #include "engine/medium/Sha256Blocks.h"
 
@@ -97,6 +101,31 @@ int main() {
         }
     } else {
         std::printf("%-20s %16s %16s\n", "accelerated SHA-256", "absent", "absent");
+    }
+
+    const size_t chunks = kLargeSize / vorkal::kDigestChunk;
+    std::vector<vorkal::Sha256Digest> alone(chunks);
+    std::vector<vorkal::Sha256Digest> paired(chunks);
+    const double chunksAlone = MedianRate(large.size(), [&] {
+        for (size_t i = 0; i < chunks; ++i) {
+            alone[i] = vorkal::ListedDigest::OfChunk(large.data() + i * vorkal::kDigestChunk,
+                                                     vorkal::kDigestChunk);
+        }
+    });
+    const double chunksPaired = MedianRate(large.size(), [&] {
+        for (size_t i = 0; i < chunks; i += 2) {
+            const std::array<vorkal::Sha256Digest, 2> two =
+                vorkal::ListedDigest::OfTwoChunks(large.data() + i * vorkal::kDigestChunk,
+                                                  large.data() + (i + 1) * vorkal::kDigestChunk);
+            paired[i] = two[0];
+            paired[i + 1] = two[1];
+        }
+    });
+    std::printf("%-20s %16.1f %16s\n", "chunks one by one", chunksAlone, "-");
+    std::printf("%-20s %16.1f %16s\n", "chunks two at once", chunksPaired, "-");
+    if (paired != alone) {
+        std::printf("the chunks' digests differ when hashed two at once\n");
+        result = 1;
     }
 
     const double copyLarge = MedianRate(

@@ -25,6 +25,10 @@ Sha256Digest ListedDigest::OfChunk(const void* bytes, size_t count) {
     return hash.Final();
 }
 
+std::array<Sha256Digest, 2> ListedDigest::OfTwoChunks(const void* first, const void* second) {
+    return Sha256::DigestsOfTwo(first, second, kDigestChunk);
+}
+
 void ListedDigest::AddChunk(const Sha256Digest& chunk) {
     if (chunkCount_ == 0) {
         first_ = chunk;

@@ -18,6 +18,8 @@ class ListedDigest {
     void Add(const void* bytes, size_t count);
     // The digest of one whole chunk (the file's last may be shorter); any thread may take it.
     static Sha256Digest OfChunk(const void* bytes, size_t count);
+    // The digests of two whole chunks, taken side by side where that is faster; any thread.
+    static std::array<Sha256Digest, 2> OfTwoChunks(const void* first, const void* second);
     // A whole chunk's digest, in the file's order, in place of its bytes.
     void AddChunk(const Sha256Digest& chunk);
     // The digest of all that was given; taken once.

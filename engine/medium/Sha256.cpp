@@ -101,6 +101,23 @@ Sha256Digest Sha256::Final() {
     return digest;
 }
 
+std::array<Sha256Digest, 2> Sha256::DigestsOfTwo(const void* first, const void* second,
+                                                 size_t size) {
+    Sha256 firstHash;
+    Sha256 secondHash;
+    size_t together = 0;
+    if (const Sha256TwoBlockFunction both = Sha256AcceleratedTwoBlocks()) {
+        together = size / 64 * 64;
+        both(firstHash.state_.data(), static_cast<const uint8_t*>(first), secondHash.state_.data(),
+             static_cast<const uint8_t*>(second), together / 64);
+        firstHash.length_ = together;
+        secondHash.length_ = together;
+    }
+    firstHash.Update(static_cast<const uint8_t*>(first) + together, size - together);
+    secondHash.Update(static_cast<const uint8_t*>(second) + together, size - together);
+    return {firstHash.Final(), secondHash.Final()};
+}
+
 std::string DigestHex(const Sha256Digest& digest) {
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;

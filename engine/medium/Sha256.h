@@ -21,6 +21,10 @@ class Sha256 {
     // Returns the digest of every byte given since construction or the last Final, and leaves
     // the object reset: the next Update starts a new message, so one object serves many files.
     Sha256Digest Final();
+    // The digests of two messages of the same length. Where the processor has the SHA
+    // instructions, their blocks run side by side, which is faster than one after the other.
+    static std::array<Sha256Digest, 2> DigestsOfTwo(const void* first, const void* second,
+                                                    size_t size);
 
   private:
     explicit Sha256(Sha256BlockFunction blocks);

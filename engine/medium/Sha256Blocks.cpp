@@ -125,4 +125,14 @@ Sha256BlockFunction Sha256AcceleratedBlocks() {
 #endif
 }
 
+Sha256TwoBlockFunction Sha256AcceleratedTwoBlocks() {
+#if defined(VORKAL_SHA256_X86) && (defined(__x86_64__) || defined(_M_X64))
+    static const Sha256TwoBlockFunction accelerated =
+        Sha256AcceleratedBlocks() ? Sha256ShaInstructionTwoBlocks : nullptr;
+    return accelerated;
+#else
+    return nullptr;
+#endif
+}
+
 } // namespace vorkal

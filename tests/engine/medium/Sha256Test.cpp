@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <random>
@@ -145,6 +146,52 @@ TEST(Sha256Test, AcceleratedAndPortableBlocksAgree) {
         const std::vector<uint8_t> message = RandomBytes(length, static_cast<uint32_t>(length));
         EXPECT_EQ(OneShotHex(Sha256WithBlocks(Sha256PortableBlocks), message),
                   OneShotHex(Sha256WithBlocks(accelerated), message));
+    }
+}
+
+// Each of two messages hashed side by side gets its own digest, whatever the length: with no
+// whole block, with whole blocks and a tail, and with whole blocks only.
+TEST(Sha256Test, TwoMessagesSideBySideGiveEachItsOwnDigest) {
+    const size_t lengths[] = {0, 1, 55, 64, 65, 64 * 40 + 17, 1 << 20};
+    for (const size_t length : lengths) {
+        SCOPED_TRACE("length " + std::to_string(length));
+        const std::vector<uint8_t> first = RandomBytes(length, 3);
+        const std::vector<uint8_t> second = RandomBytes(length, 4);
+        const std::array<Sha256Digest, 2> both =
+            Sha256::DigestsOfTwo(first.data(), second.data(), length);
+        EXPECT_EQ(DigestHex(both[0]), OneShotHex(Sha256WithBlocks(Sha256PortableBlocks), first));
+        EXPECT_EQ(DigestHex(both[1]), OneShotHex(Sha256WithBlocks(Sha256PortableBlocks), second));
+    }
+}
+
+TEST(Sha256Test, AcceleratedTwoBlocksAgreeWithPortableBlocks) {
+    const Sha256TwoBlockFunction both = Sha256AcceleratedTwoBlocks();
+    if (!both) {
+        GTEST_SKIP() << "this processor or build has no two-message SHA function";
+    }
+    // From odd addresses, on two different states that are not the initial one, so that a
+    // word taken from the wrong message or the wrong place shows.
+    const std::vector<uint8_t> data = RandomBytes(3 + 2 * 64 * 100, 5);
+    const uint8_t* firstBlocks = data.data() + 1;
+    const uint8_t* secondBlocks = data.data() + 3 + 64 * 100;
+    const size_t counts[] = {0, 1, 2, 5, 100};
+    for (const size_t count : counts) {
+        SCOPED_TRACE("blocks " + std::to_string(count));
+        uint32_t portable[2][8];
+        for (uint32_t i = 0; i < 8; ++i) {
+            portable[0][i] = 0x01234567u * (i + 1) ^ static_cast<uint32_t>(count);
+            portable[1][i] = 0x89abcdefu * (i + 3) ^ static_cast<uint32_t>(count);
+        }
+        uint32_t fast[2][8];
+        std::memcpy(fast, portable, sizeof fast);
+        Sha256PortableBlocks(portable[0], firstBlocks, count);
+        Sha256PortableBlocks(portable[1], secondBlocks, count);
+        both(fast[0], firstBlocks, fast[1], secondBlocks, count);
+        for (int m = 0; m < 2; ++m) {
+            EXPECT_EQ(std::vector<uint32_t>(portable[m], portable[m] + 8),
+                      std::vector<uint32_t>(fast[m], fast[m] + 8))
+                << "message " << m;
+        }
     }
 }
 
