@@ -1,13 +1,13 @@
-// A plain byte copy of one file. Its cost: one buffer of at most a block, or of three chunks for a
-// large file that is checked, allocated once and reused, and one read and one write call per
-// block. Nothing else grows with the file, so memory stays flat for files of any size. Where the
-// release list is checked, from a few blocks on, a second thread takes the digests of every
-// three-chunk stretch's later chunks while this one hashes the first and writes. The bytes
-// installed are the bytes hashed.
+// A plain byte copy of one file. Its cost: one buffer of at most a block, or two of four chunks
+// for a large file that is checked, allocated once and reused, and one read and one write call
+// per block. Nothing else grows with the file, so memory stays flat for files of any size. Where
+// the release list is checked, from a few blocks on, a second thread hashes most of each stretch
+// while this one writes it and reads the next. The bytes installed are the bytes hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <vector>
 
 #include "engine/core/InstallError.h"
@@ -19,15 +19,15 @@ namespace {
 // How long a writer on the medium is waited for, in steps: about three quarters of a second.
 constexpr unsigned kSharingWaits[] = {50, 100, 200, 400};
 
-// The stretch shared between the threads is three chunks of the list's digest: the worker hashes
-// the second and the third while this thread hashes the first, then writes the whole stretch. The
-// worker takes the larger share since this thread also reads and writes: under Wine, stretches of
-// three chunks made the large checked copy about 8 % faster than stretches of two; four were no
-// better than three, and six slower than two. The hand-over between the threads, a few calls to
-// the system that wake the other processor, is paid once per stretch. The stretch is still read
-// and written in blocks: under Wine, calls of mebibytes often made the system's own part of a copy
-// several times as costly as calls of a block.
-constexpr size_t kStretchChunks = 3;
+// The stretch the threads share at a time, in chunks of the list's digest. The copying thread
+// hashes one chunk of it before it writes the stretch and reads the next, the worker the rest, two
+// side by side, which keeps the two threads about equally busy: under Wine, the 512 MiB checked
+// copy took about 0.36 s so against 0.41 s when the worker started alone, and stretches of four
+// and of six chunks did alike. The hand-over between the threads, a few calls to the system that
+// wake the other processor, is paid once per stretch. The stretch is still read and written in
+// blocks: under Wine, calls of mebibytes often made the system's own part of a copy several times
+// as costly as calls of a block.
+constexpr size_t kStretchChunks = 4;
 constexpr int64_t kSharedStretch = kStretchChunks * static_cast<int64_t>(kDigestChunk);
 
 // Waits for the second thread's work when it leaves scope, also when an error leaves the copy,
@@ -102,41 +102,101 @@ void WriteStretch(PlatformFile& destination, const char* bytes, size_t size) {
     }
 }
 
-// Each stretch is read here; the worker hashes its later chunks while this thread hashes the first
-// and writes the stretch. The chunks' digests are added in the file's order.
+// The digests of one stretch's chunks. Each chunk is hashed by whichever thread claims it
+// first: the worker claims two at a time and hashes them side by side; the copying thread claims
+// one before it writes the stretch, and more one at a time once it has read the next. So neither
+// thread waits long for the other, whichever is faster on the machine at hand.
+class StretchHashing {
+  public:
+    StretchHashing(const char* bytes, size_t size)
+        : bytes_(bytes), size_(size), chunks_((size + kDigestChunk - 1) / kDigestChunk) {}
+
+    void HashInPairs() {
+        for (size_t chunk = next_.fetch_add(2); chunk < chunks_; chunk = next_.fetch_add(2)) {
+            if ((chunk + 2) * kDigestChunk <= size_) {
+                const std::array<Sha256Digest, 2> two =
+                    ListedDigest::OfTwoChunks(At(chunk), At(chunk + 1));
+                digests_[chunk] = two[0];
+                digests_[chunk + 1] = two[1];
+            } else {
+                // The stretch's last chunk, or the last two with the file's short end.
+                for (; chunk < chunks_; ++chunk) {
+                    HashAlone(chunk);
+                }
+            }
+        }
+    }
+
+    // Claims the next chunk and hashes it; false once every chunk is claimed.
+    bool HashNextAlone() {
+        const size_t chunk = next_.fetch_add(1);
+        if (chunk >= chunks_) {
+            return false;
+        }
+        HashAlone(chunk);
+        return true;
+    }
+
+    // Once both threads are done: the digests in the file's order.
+    void AddTo(SourceCheck& check) const {
+        for (size_t chunk = 0; chunk < chunks_; ++chunk) {
+            check.AddChunk(digests_[chunk]);
+        }
+    }
+
+  private:
+    const char* At(size_t chunk) const { return bytes_ + chunk * kDigestChunk; }
+
+    void HashAlone(size_t chunk) {
+        const size_t at = chunk * kDigestChunk;
+        digests_[chunk] = ListedDigest::OfChunk(At(chunk), std::min(size_ - at, kDigestChunk));
+    }
+
+    const char* bytes_;
+    size_t size_;
+    size_t chunks_;
+    std::atomic<size_t> next_{0};
+    std::array<Sha256Digest, kStretchChunks> digests_{};
+};
+
+// Two buffers of a stretch each take turns: while the worker hashes the stretch in one, this
+// thread hashes its share, writes the stretch and reads the next into the other, then helps hash
+// what is left.
+// Only once both are done does the first buffer take new bytes, so the bytes written are the
+// bytes hashed.
 void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, PlatformFile& destination,
                                       SourceCheck& check, PlatformWorker& worker,
                                       const std::function<void()>& afterBlock) {
-    std::vector<char> buffer(NextBlock(size, kSharedStretch));
-    char* bytes = buffer.data();
-    for (int64_t remaining = size; remaining > 0;) {
-        const size_t stretch = NextBlock(remaining, kSharedStretch);
-        if (!ReadStretch(source, bytes, stretch)) {
-            throw InstallError(ErrorKind::ReadError);
-        }
-        const size_t first = std::min(stretch, kDigestChunk);
-        const size_t laterChunks = (stretch - first + kDigestChunk - 1) / kDigestChunk;
-        std::array<Sha256Digest, kStretchChunks - 1> later{};
-        const WaitForWorker waitBeforeLeaving(laterChunks > 0 ? &worker : nullptr);
-        if (laterChunks > 0) {
-            worker.Start([&later, laterChunks, bytes, stretch] {
-                for (size_t i = 0; i < laterChunks; ++i) {
-                    const size_t at = (i + 1) * kDigestChunk;
-                    later[i] =
-                        ListedDigest::OfChunk(bytes + at, std::min(stretch - at, kDigestChunk));
-                }
-            });
-        }
-        check.AddChunk(ListedDigest::OfChunk(bytes, first));
-        WriteStretch(destination, bytes, stretch);
-        if (laterChunks > 0) {
-            worker.Wait();
-            for (size_t i = 0; i < laterChunks; ++i) {
-                check.AddChunk(later[i]);
+    const size_t most = NextBlock(size, kSharedStretch);
+    std::vector<char> buffers(2 * most);
+    char* bytes = buffers.data();
+    char* nextBytes = buffers.data() + most;
+    size_t stretch = most;
+    if (!ReadStretch(source, bytes, stretch)) {
+        throw InstallError(ErrorKind::ReadError);
+    }
+    for (int64_t unread = size - static_cast<int64_t>(stretch);;) {
+        StretchHashing hashing(bytes, stretch);
+        const size_t next = NextBlock(unread, kSharedStretch);
+        {
+            const WaitForWorker waitBeforeLeaving(&worker);
+            worker.Start([&hashing] { hashing.HashInPairs(); });
+            hashing.HashNextAlone();
+            WriteStretch(destination, bytes, stretch);
+            if (!ReadStretch(source, nextBytes, next)) {
+                throw InstallError(ErrorKind::ReadError);
+            }
+            while (hashing.HashNextAlone()) {
             }
         }
-        remaining -= static_cast<int64_t>(stretch);
-        if (afterBlock && remaining > 0) {
+        hashing.AddTo(check);
+        if (next == 0) {
+            return;
+        }
+        unread -= static_cast<int64_t>(next);
+        std::swap(bytes, nextBytes);
+        stretch = next;
+        if (afterBlock) {
             afterBlock();
         }
     }

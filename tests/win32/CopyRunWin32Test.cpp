@@ -145,6 +145,34 @@ TEST_F(Win32Medium, CopyKeepsEveryByteOfALargeFile) {
     EXPECT_EQ(test::ReadBytes(scratch_ / "large.bin"), content);
 }
 
+// A checked large file hashed on two real threads, which share each stretch's chunks in whatever
+// order the system runs them: the copy keeps every byte, and a file with one byte changed in a
+// later stretch is refused and leaves nothing.
+TEST_F(Win32Medium, ChecksALargeFileOnTwoThreads) {
+    std::string content(9 * kDigestChunk + 4097, '\0');
+    for (size_t i = 0; i < content.size(); ++i)
+        content[i] = static_cast<char>(i * 7 + i / 251);
+    ListedDigest digest;
+    digest.Add(content.data(), content.size());
+    ListedFile listed;
+    listed.size = static_cast<int64_t>(content.size());
+    listed.digest = digest.Final();
+
+    AddFile("CAB\\large.bin", content);
+    CopyFileStream(platform_, "CAB\\large.bin", scratch_ / "large.bin", &listed);
+    EXPECT_EQ(test::ReadBytes(scratch_ / "large.bin"), content);
+
+    content[6 * kDigestChunk + 3] ^= 1;
+    AddFile("CAB\\changed.bin", content);
+    try {
+        CopyFileStream(platform_, "CAB\\changed.bin", scratch_ / "changed.bin", &listed);
+        ADD_FAILURE() << "a changed file was copied";
+    } catch (const InstallError& error) {
+        EXPECT_EQ(error.Kind(), ErrorKind::MediumAltered);
+    }
+    EXPECT_FALSE(platform_.FileExists(scratch_ / "changed.bin"));
+}
+
 // A whole run writes outside the scratch folder: the user's desktop and Start menu, the
 // machine's uninstall entry and the Windows system folder. It therefore refuses to run where
 // the product or the test component is already present, and removes what it made.

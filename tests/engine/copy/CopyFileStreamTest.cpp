@@ -98,8 +98,8 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
         {4 * block, {block, block, block, block}},
         {5 * block + 1, {block, block, block, block, block, 1}},
     };
-    // Past the three chunks the threads share, with a rest.
-    cases.push_back({13 * block + 27120, std::vector<size_t>(13, block)});
+    // Past the first stretch of four chunks the threads share, with a rest.
+    cases.push_back({21 * block + 27120, std::vector<size_t>(21, block)});
     cases.back().blocks.push_back(27120);
     enum class Copy { Plain, Checked, CheckedOnOneThread };
     for (const Case& c : cases) {
@@ -291,10 +291,9 @@ TEST(CopyFileStreamTest, NobodyMayChangeTheSourceWhileItIsRead) {
     EXPECT_EQ(writerError, kErrorSharingViolation);
 }
 
-// The digest is of exactly the bytes copied, in every block and chunk, whichever thread takes a
-// chunk's digest and whenever it runs, and with no second thread at all. A changed byte in the
-// first chunk, in the second or third of a stretch (hashed on the second thread), or in the last
-// one is found.
+// The digest is of exactly the bytes copied, in every block and chunk, whenever the second thread
+// runs, and with no second thread at all. A changed byte is found in either chunk of a pair hashed
+// side by side, in a whole chunk hashed alone, in a later stretch, and in the short last chunk.
 TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
     const size_t mebibyte = 1 << 20;
     const struct {
@@ -307,8 +306,10 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
         {mebibyte + 1, {0, mebibyte}},
         {5 * mebibyte / 2, {10, mebibyte + 5, 2 * mebibyte + 3}},
         {4 * mebibyte, {4 * mebibyte - 1}},
-        // Eight chunks, the short last one hashed on the second thread.
-        {7 * mebibyte + 5, {mebibyte + 1, 2 * mebibyte + 2, 3 * mebibyte + 3, 7 * mebibyte + 4}},
+        // Eight chunks: two stretches, the second of a pair, a whole chunk and the short last.
+        {7 * mebibyte + 5,
+         {mebibyte + 1, 2 * mebibyte + 2, 3 * mebibyte + 3, 4 * mebibyte + 7, 6 * mebibyte + 1,
+          7 * mebibyte + 4}},
     };
     enum class Threads { AtOnce, Late, Refused };
     for (const auto& c : sizes) {
@@ -353,8 +354,8 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
 // last stretch, whenever the second thread runs, and the same faults in a plain copy on one
 // thread: the copy fails with the error of the first block that failed, and leaves nothing.
 TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
-    // Four mebibytes and a rest: a stretch of three chunks, then one of two.
-    const int64_t size = 16 * kCopyBlockSize + 27120;
+    // Six mebibytes and a rest: a stretch of four chunks, then one of two and the rest.
+    const int64_t size = 24 * kCopyBlockSize + 27120;
     struct Case {
         const char* name;
         std::function<void(FakeWindows&)> fault;
@@ -362,14 +363,15 @@ TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
     } cases[] = {
         {"ReadFailsInTheFirstBlock",
          [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 100); }, ErrorKind::ReadError},
+        // The read of the second stretch, while the second thread hashes the first.
         {"ReadFailsInALaterStretch",
-         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 12 * kCopyBlockSize + 100); },
+         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 20 * kCopyBlockSize + 100); },
          ErrorKind::ReadError},
         {"DiskFullInTheSecondBlock",
          [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
-        // The write of the last stretch, whose second chunk the second thread hashes.
+        // The write of the last stretch, while the second thread hashes it.
         {"DiskFullInTheLastStretch",
-         [](FakeWindows& w) { w.FailWritesAfter('C', 12 * kCopyBlockSize + 100); },
+         [](FakeWindows& w) { w.FailWritesAfter('C', 20 * kCopyBlockSize + 100); },
          ErrorKind::WriteError},
     };
     const std::string bytes = Bytes(static_cast<size_t>(size));
