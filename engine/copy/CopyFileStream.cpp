@@ -1,8 +1,9 @@
-// A plain byte copy of one file. Its cost: one buffer of at most a block, or two of four chunks
-// for a large file that is checked, allocated once and reused, and one read and one write call
-// per block. Nothing else grows with the file, so memory stays flat for files of any size. Where
-// the release list is checked, from a few blocks on, a second thread hashes most of each stretch
-// while this one writes it and reads the next. The bytes installed are the bytes hashed.
+// A plain byte copy of one file. Its cost: one buffer of at most a block, or two of four
+// mebibytes for a larger file, allocated once and reused, and one read and one write call per
+// block. Nothing else grows with the file, so memory stays flat for files of any size. From a few
+// blocks on, a second thread works beside this one: where the release list is checked, it hashes
+// most of each stretch while this one writes it and reads the next; else it reads the next
+// stretch while this one writes. The bytes installed are the bytes hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
@@ -202,6 +203,43 @@ void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, Platfo
     }
 }
 
+// Two buffers of a stretch each take turns: while the worker reads the next stretch into one,
+// this thread writes the stretch in the other.
+void CopyStretchesReadingAhead(int64_t size, PlatformFile& source, PlatformFile& destination,
+                               PlatformWorker& worker, const std::function<void()>& afterBlock) {
+    const size_t most = NextBlock(size, kSharedStretch);
+    std::vector<char> buffers(2 * most);
+    char* bytes = buffers.data();
+    char* nextBytes = buffers.data() + most;
+    size_t stretch = most;
+    if (!ReadStretch(source, bytes, stretch)) {
+        throw InstallError(ErrorKind::ReadError);
+    }
+    for (int64_t unread = size - static_cast<int64_t>(stretch);;) {
+        const size_t next = NextBlock(unread, kSharedStretch);
+        bool nextRead = true;
+        {
+            const WaitForWorker waitBeforeLeaving(&worker);
+            worker.Start([&source, &nextRead, nextBytes, next] {
+                nextRead = ReadStretch(source, nextBytes, next);
+            });
+            WriteStretch(destination, bytes, stretch);
+        }
+        if (!nextRead) {
+            throw InstallError(ErrorKind::ReadError);
+        }
+        if (next == 0) {
+            return;
+        }
+        unread -= static_cast<int64_t>(next);
+        std::swap(bytes, nextBytes);
+        stretch = next;
+        if (afterBlock) {
+            afterBlock();
+        }
+    }
+}
+
 } // namespace
 
 std::unique_ptr<PlatformFile> OpenMediumFile(Platform& platform, const std::string& path,
@@ -259,14 +297,17 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
         throw InstallError(ErrorKind::CannotCreate, platform.FullPath(destination),
                            platform.SystemMessage(error), error);
     }
-    // Only hashing is worth a second thread. A plain copy is bound by the system's two copies of
-    // each block, which one thread does as fast as two: the hand-over of each block between
-    // threads costs more than the reads it would overlap.
-    const std::unique_ptr<PlatformWorker> worker =
-        check.Checks() && size >= kTwoThreadsFrom ? platform.CreateWorker() : nullptr;
+    // A plain copy is bound by the system's two copies of each block. Handed over a block at a
+    // time, reading ahead gained nothing; a stretch at a time, it took the 512 MiB copy's own
+    // part from about 0.176 s to 0.158 s under Wine. It needs no thread for a file of one stretch,
+    // which has nothing to read ahead.
+    const bool twoThreads = check.Checks() ? size >= kTwoThreadsFrom : size > kSharedStretch;
+    const std::unique_ptr<PlatformWorker> worker = twoThreads ? platform.CreateWorker() : nullptr;
     try {
-        if (worker) {
+        if (worker && check.Checks()) {
             CopyStretchesHashingOnTwoThreads(size, *input, *output, check, *worker, afterBlock);
+        } else if (worker) {
+            CopyStretchesReadingAhead(size, *input, *output, *worker, afterBlock);
         } else {
             CopyBlocksAlone(size, *input, *output, check, afterBlock);
         }

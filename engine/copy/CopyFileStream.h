@@ -15,7 +15,8 @@ namespace vorkal {
 constexpr int64_t kCopyBlockSize = 256 * 1024;
 
 // From this size on, a copy checked against the release list hashes on a second thread too while
-// it writes; below it, handing the work over costs more than the overlap gains.
+// it writes; below it, handing the work over costs more than the overlap gains. A plain copy has
+// its second thread, which reads ahead, from its second stretch of four mebibytes on.
 constexpr int64_t kTwoThreadsFrom = 4 * kCopyBlockSize;
 
 // Opens a file of the medium for reading: others may read it too, nobody may change it while

@@ -145,10 +145,11 @@ TEST_F(Win32Medium, CopyKeepsEveryByteOfALargeFile) {
     EXPECT_EQ(test::ReadBytes(scratch_ / "large.bin"), content);
 }
 
-// A checked large file hashed on two real threads, which share each stretch's chunks in whatever
-// order the system runs them: the copy keeps every byte, and a file with one byte changed in a
-// later stretch is refused and leaves nothing.
-TEST_F(Win32Medium, ChecksALargeFileOnTwoThreads) {
+// A large file copied on two real threads: plain, where the second thread reads ahead, and
+// checked, where the threads share each stretch's chunks in whatever order the system runs them.
+// Both copies keep every byte, and a file with one byte changed in a later stretch is refused
+// and leaves nothing.
+TEST_F(Win32Medium, CopiesALargeFileOnTwoThreads) {
     std::string content(9 * kDigestChunk + 4097, '\0');
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>(i * 7 + i / 251);
@@ -159,8 +160,10 @@ TEST_F(Win32Medium, ChecksALargeFileOnTwoThreads) {
     listed.digest = digest.Final();
 
     AddFile("CAB\\large.bin", content);
-    CopyFileStream(platform_, "CAB\\large.bin", scratch_ / "large.bin", &listed);
-    EXPECT_EQ(test::ReadBytes(scratch_ / "large.bin"), content);
+    CopyFileStream(platform_, "CAB\\large.bin", scratch_ / "plain.bin");
+    EXPECT_EQ(test::ReadBytes(scratch_ / "plain.bin"), content);
+    CopyFileStream(platform_, "CAB\\large.bin", scratch_ / "checked.bin", &listed);
+    EXPECT_EQ(test::ReadBytes(scratch_ / "checked.bin"), content);
 
     content[6 * kDigestChunk + 3] ^= 1;
     AddFile("CAB\\changed.bin", content);

@@ -351,8 +351,9 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
 }
 
 // A read that fails in the first or a later stretch, or a write that fails in the first or the
-// last stretch, whenever the second thread runs, and the same faults in a plain copy on one
-// thread: the copy fails with the error of the first block that failed, and leaves nothing.
+// last stretch, whenever the second thread runs, in a checked copy and in a plain one (whose
+// second thread reads ahead): the copy fails with the error of the first block that failed, and
+// leaves nothing.
 TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
     // Six mebibytes and a rest: a stretch of four chunks, then one of two and the rest.
     const int64_t size = 24 * kCopyBlockSize + 27120;
@@ -369,6 +370,13 @@ TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
          ErrorKind::ReadError},
         {"DiskFullInTheSecondBlock",
          [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
+        // A write fault before a read fault, whichever thread meets its fault first.
+        {"DiskFullBeforeAReadFault",
+         [](FakeWindows& w) {
+             w.FailWritesAfter('C', 5 * kCopyBlockSize);
+             w.FailReadsAfter("D:\\src\\a.bin", 20 * kCopyBlockSize + 100);
+         },
+         ErrorKind::WriteError},
         // The write of the last stretch, while the second thread hashes it.
         {"DiskFullInTheLastStretch",
          [](FakeWindows& w) { w.FailWritesAfter('C', 20 * kCopyBlockSize + 100); },
