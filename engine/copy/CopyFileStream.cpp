@@ -23,7 +23,7 @@ constexpr unsigned kSharingWaits[] = {50, 100, 200, 400};
 // The stretch the threads share at a time, in chunks of the list's digest. The copying thread
 // hashes one chunk of it before it writes the stretch and reads the next, the worker the rest, two
 // side by side, which keeps the two threads about equally busy: under Wine, the 512 MiB checked
-// copy took about 0.36 s so against 0.41 s when the worker started alone, and stretches of four
+// copy took about 0.36 s against 0.41 s when the worker started alone, and stretches of four
 // and of six chunks did alike. The hand-over between the threads, a few calls to the system that
 // wake the other processor, is paid once per stretch. The stretch is still read and written in
 // blocks: under Wine, calls of mebibytes often made the system's own part of a copy several times
@@ -160,14 +160,13 @@ class StretchHashing {
     std::array<Sha256Digest, kStretchChunks> digests_{};
 };
 
-// Two buffers of a stretch each take turns: while the worker hashes the stretch in one, this
-// thread hashes its share, writes the stretch and reads the next into the other, then helps hash
-// what is left.
-// Only once both are done does the first buffer take new bytes, so the bytes written are the
-// bytes hashed.
-void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, PlatformFile& destination,
-                                      SourceCheck& check, PlatformWorker& worker,
-                                      const std::function<void()>& afterBlock) {
+// Two buffers of a stretch each take turns. For each stretch, turn(bytes, stretch, nextBytes,
+// next) writes the stretch in one buffer and fills the other with the next, with the worker's
+// help; an empty next means the stretch is the last. A buffer takes new bytes only once the turn
+// that used it is over.
+template <typename Turn>
+void CopyInTurns(int64_t size, PlatformFile& source, const std::function<void()>& afterBlock,
+                 const Turn& turn) {
     const size_t most = NextBlock(size, kSharedStretch);
     std::vector<char> buffers(2 * most);
     char* bytes = buffers.data();
@@ -177,20 +176,8 @@ void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, Platfo
         throw InstallError(ErrorKind::ReadError);
     }
     for (int64_t unread = size - static_cast<int64_t>(stretch);;) {
-        StretchHashing hashing(bytes, stretch);
         const size_t next = NextBlock(unread, kSharedStretch);
-        {
-            const WaitForWorker waitBeforeLeaving(&worker);
-            worker.Start([&hashing] { hashing.HashInPairs(); });
-            hashing.HashNextAlone();
-            WriteStretch(destination, bytes, stretch);
-            if (!ReadStretch(source, nextBytes, next)) {
-                throw InstallError(ErrorKind::ReadError);
-            }
-            while (hashing.HashNextAlone()) {
-            }
-        }
-        hashing.AddTo(check);
+        turn(bytes, stretch, nextBytes, next);
         if (next == 0) {
             return;
         }
@@ -203,41 +190,48 @@ void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, Platfo
     }
 }
 
-// Two buffers of a stretch each take turns: while the worker reads the next stretch into one,
-// this thread writes the stretch in the other.
+// While the worker hashes a stretch, this thread hashes its share, writes the stretch and reads
+// the next, then helps hash what is left. The digests are added once both are done, so the
+// bytes written are the bytes hashed.
+void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, PlatformFile& destination,
+                                      SourceCheck& check, PlatformWorker& worker,
+                                      const std::function<void()>& afterBlock) {
+    CopyInTurns(size, source, afterBlock,
+                [&](const char* bytes, size_t stretch, char* nextBytes, size_t next) {
+                    StretchHashing hashing(bytes, stretch);
+                    {
+                        const WaitForWorker waitBeforeLeaving(&worker);
+                        worker.Start([&hashing] { hashing.HashInPairs(); });
+                        hashing.HashNextAlone();
+                        WriteStretch(destination, bytes, stretch);
+                        if (!ReadStretch(source, nextBytes, next)) {
+                            throw InstallError(ErrorKind::ReadError);
+                        }
+                        while (hashing.HashNextAlone()) {
+                        }
+                    }
+                    hashing.AddTo(check);
+                });
+}
+
+// While the worker reads the next stretch, this thread writes the current one. A read fault is
+// reported after the write, so a write fault earlier in the file wins.
 void CopyStretchesReadingAhead(int64_t size, PlatformFile& source, PlatformFile& destination,
                                PlatformWorker& worker, const std::function<void()>& afterBlock) {
-    const size_t most = NextBlock(size, kSharedStretch);
-    std::vector<char> buffers(2 * most);
-    char* bytes = buffers.data();
-    char* nextBytes = buffers.data() + most;
-    size_t stretch = most;
-    if (!ReadStretch(source, bytes, stretch)) {
-        throw InstallError(ErrorKind::ReadError);
-    }
-    for (int64_t unread = size - static_cast<int64_t>(stretch);;) {
-        const size_t next = NextBlock(unread, kSharedStretch);
-        bool nextRead = true;
-        {
-            const WaitForWorker waitBeforeLeaving(&worker);
-            worker.Start([&source, &nextRead, nextBytes, next] {
-                nextRead = ReadStretch(source, nextBytes, next);
-            });
-            WriteStretch(destination, bytes, stretch);
-        }
-        if (!nextRead) {
-            throw InstallError(ErrorKind::ReadError);
-        }
-        if (next == 0) {
-            return;
-        }
-        unread -= static_cast<int64_t>(next);
-        std::swap(bytes, nextBytes);
-        stretch = next;
-        if (afterBlock) {
-            afterBlock();
-        }
-    }
+    CopyInTurns(size, source, afterBlock,
+                [&](const char* bytes, size_t stretch, char* nextBytes, size_t next) {
+                    bool nextRead = true;
+                    {
+                        const WaitForWorker waitBeforeLeaving(&worker);
+                        worker.Start([&source, &nextRead, nextBytes, next] {
+                            nextRead = ReadStretch(source, nextBytes, next);
+                        });
+                        WriteStretch(destination, bytes, stretch);
+                    }
+                    if (!nextRead) {
+                        throw InstallError(ErrorKind::ReadError);
+                    }
+                });
 }
 
 } // namespace
