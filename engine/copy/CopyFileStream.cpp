@@ -35,17 +35,13 @@ constexpr int64_t kSharedStretch = kStretchChunks * static_cast<int64_t>(kDigest
 // so the buffer the work reads outlives it.
 class WaitForWorker {
   public:
-    explicit WaitForWorker(PlatformWorker* worker) : worker_(worker) {}
-    ~WaitForWorker() {
-        if (worker_ != nullptr) {
-            worker_->Wait();
-        }
-    }
+    explicit WaitForWorker(PlatformWorker& worker) : worker_(worker) {}
+    ~WaitForWorker() { worker_.Wait(); }
     WaitForWorker(const WaitForWorker&) = delete;
     WaitForWorker& operator=(const WaitForWorker&) = delete;
 
   private:
-    PlatformWorker* worker_;
+    PlatformWorker& worker_;
 };
 
 // Reads one whole block and adds it to the check; false for a short read.
@@ -200,7 +196,7 @@ void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, Platfo
                 [&](const char* bytes, size_t stretch, char* nextBytes, size_t next) {
                     StretchHashing hashing(bytes, stretch);
                     {
-                        const WaitForWorker waitBeforeLeaving(&worker);
+                        const WaitForWorker waitBeforeLeaving(worker);
                         worker.Start([&hashing] { hashing.HashInPairs(); });
                         hashing.HashNextAlone();
                         WriteStretch(destination, bytes, stretch);
@@ -222,7 +218,7 @@ void CopyStretchesReadingAhead(int64_t size, PlatformFile& source, PlatformFile&
                 [&](const char* bytes, size_t stretch, char* nextBytes, size_t next) {
                     bool nextRead = true;
                     {
-                        const WaitForWorker waitBeforeLeaving(&worker);
+                        const WaitForWorker waitBeforeLeaving(worker);
                         worker.Start([&source, &nextRead, nextBytes, next] {
                             nextRead = ReadStretch(source, nextBytes, next);
                         });

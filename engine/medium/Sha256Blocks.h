@@ -23,7 +23,7 @@ using Sha256TwoBlockFunction = void (*)(uint32_t* firstState, const uint8_t* fir
                                         uint32_t* secondState, const uint8_t* secondBlocks,
                                         size_t count);
 
-// The 64 round constants, shared by both block functions.
+// The 64 round constants, shared by every block function.
 extern const uint32_t kSha256RoundConstants[64];
 
 // Plain C++, for every processor.

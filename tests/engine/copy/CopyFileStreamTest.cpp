@@ -80,8 +80,8 @@ Sha256Digest ListDigestOf(const std::string& bytes) {
 }
 
 // Every call to the system moves at most a block, in a plain copy and in a checked one, with or
-// without a second thread to hash on: under Wine, larger calls made the system's part of a copy
-// several times as costly.
+// without a second thread to read ahead or hash on: under Wine, larger calls made the system's
+// part of a copy several times as costly.
 TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
     const size_t block = static_cast<size_t>(kCopyBlockSize);
     struct Case {
