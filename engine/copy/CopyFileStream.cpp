@@ -1,9 +1,9 @@
-// A plain byte copy of one file. Its cost: one buffer of at most a block, or two of four
+// A plain byte copy of one file. Its cost: one buffer of at most a block, or two of eight
 // mebibytes for a larger file, allocated once and reused, and one read and one write call per
 // block. Nothing else grows with the file, so memory stays flat for files of any size. From a few
-// blocks on, a second thread works beside this one: where the release list is checked, it hashes
-// most of each stretch while this one writes it and reads the next; else it reads the next
-// stretch while this one writes. The bytes installed are the bytes hashed.
+// blocks on, a second thread reads the next stretch while this one writes the current one; where
+// the release list is checked, both then hash the current one. The bytes installed are the bytes
+// hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
@@ -20,15 +20,14 @@ namespace {
 // How long a writer on the medium is waited for, in steps: about three quarters of a second.
 constexpr unsigned kSharingWaits[] = {50, 100, 200, 400};
 
-// The stretch the threads share at a time, in chunks of the list's digest. The copying thread
-// hashes one chunk of it before it writes the stretch and reads the next, the worker the rest, two
-// side by side, which keeps the two threads about equally busy: under Wine, the 512 MiB checked
-// copy took about 0.36 s against 0.41 s when the worker started alone, and stretches of four
-// and of six chunks did alike. The hand-over between the threads, a few calls to the system that
-// wake the other processor, is paid once per stretch. The stretch is still read and written in
+// The stretch the threads share at a time, in chunks of the list's digest. Under Wine, the
+// 512 MiB checked copy took about 0.32 s with stretches of eight chunks, against 0.36 s with four
+// chunks and with the copying thread reading as well as writing; sixteen chunks did no better
+// than eight. The hand-over between the threads, a few calls to the system that wake the other
+// processor, is paid once per stretch. The stretch is still read and written in
 // blocks: under Wine, calls of mebibytes often made the system's own part of a copy several times
 // as costly as calls of a block.
-constexpr size_t kStretchChunks = 4;
+constexpr size_t kStretchChunks = 8;
 constexpr int64_t kSharedStretch = kStretchChunks * static_cast<int64_t>(kDigestChunk);
 
 // Waits for the second thread's work when it leaves scope, also when an error leaves the copy,
@@ -100,9 +99,9 @@ void WriteStretch(PlatformFile& destination, const char* bytes, size_t size) {
 }
 
 // The digests of one stretch's chunks. Each chunk is hashed by whichever thread claims it
-// first: the worker claims two at a time and hashes them side by side; the copying thread claims
-// one before it writes the stretch, and more one at a time once it has read the next. So neither
-// thread waits long for the other, whichever is faster on the machine at hand.
+// first: each thread, once done with its read or write, claims two at a time and hashes them side
+// by side. So neither thread waits long for the other, whichever is faster on the machine at
+// hand.
 class StretchHashing {
   public:
     StretchHashing(const char* bytes, size_t size)
@@ -122,16 +121,6 @@ class StretchHashing {
                 }
             }
         }
-    }
-
-    // Claims the next chunk and hashes it; false once every chunk is claimed.
-    bool HashNextAlone() {
-        const size_t chunk = next_.fetch_add(1);
-        if (chunk >= chunks_) {
-            return false;
-        }
-        HashAlone(chunk);
-        return true;
     }
 
     // Once both threads are done: the digests in the file's order.
@@ -156,13 +145,14 @@ class StretchHashing {
     std::array<Sha256Digest, kStretchChunks> digests_{};
 };
 
-// Two buffers of a stretch each take turns. For each stretch, turn(bytes, stretch, nextBytes,
-// next) writes the stretch in one buffer and fills the other with the next, with the worker's
-// help; an empty next means the stretch is the last. A buffer takes new bytes only once the turn
-// that used it is over.
-template <typename Turn>
-void CopyInTurns(int64_t size, PlatformFile& source, const std::function<void()>& afterBlock,
-                 const Turn& turn) {
+// Two buffers of a stretch take turns. While the worker reads the next stretch into one, this
+// thread writes the current one from the other; where the list is checked, both then hash the
+// current one. A buffer takes new bytes only once the turn that used it is over, and the digests
+// are added once both threads are done, so the bytes written are the bytes hashed. A read fault
+// is reported after the write, so a write fault earlier in the file wins.
+void CopyStretchesReadingAhead(int64_t size, PlatformFile& source, PlatformFile& destination,
+                               SourceCheck& check, PlatformWorker& worker,
+                               const std::function<void()>& afterBlock) {
     const size_t most = NextBlock(size, kSharedStretch);
     std::vector<char> buffers(2 * most);
     char* bytes = buffers.data();
@@ -172,8 +162,24 @@ void CopyInTurns(int64_t size, PlatformFile& source, const std::function<void()>
         throw InstallError(ErrorKind::ReadError);
     }
     for (int64_t unread = size - static_cast<int64_t>(stretch);;) {
+        // Nothing more to read once the stretch is the last.
         const size_t next = NextBlock(unread, kSharedStretch);
-        turn(bytes, stretch, nextBytes, next);
+        // A plain copy has nothing to hash.
+        StretchHashing hashing(bytes, check.Checks() ? stretch : 0);
+        bool nextRead = true;
+        {
+            const WaitForWorker waitBeforeLeaving(worker);
+            worker.Start([&source, &hashing, &nextRead, nextBytes, next] {
+                nextRead = ReadStretch(source, nextBytes, next);
+                hashing.HashInPairs();
+            });
+            WriteStretch(destination, bytes, stretch);
+            hashing.HashInPairs();
+        }
+        if (!nextRead) {
+            throw InstallError(ErrorKind::ReadError);
+        }
+        hashing.AddTo(check);
         if (next == 0) {
             return;
         }
@@ -184,50 +190,6 @@ void CopyInTurns(int64_t size, PlatformFile& source, const std::function<void()>
             afterBlock();
         }
     }
-}
-
-// While the worker hashes a stretch, this thread hashes its share, writes the stretch and reads
-// the next, then helps hash what is left. The digests are added once both are done, so the
-// bytes written are the bytes hashed.
-void CopyStretchesHashingOnTwoThreads(int64_t size, PlatformFile& source, PlatformFile& destination,
-                                      SourceCheck& check, PlatformWorker& worker,
-                                      const std::function<void()>& afterBlock) {
-    CopyInTurns(size, source, afterBlock,
-                [&](const char* bytes, size_t stretch, char* nextBytes, size_t next) {
-                    StretchHashing hashing(bytes, stretch);
-                    {
-                        const WaitForWorker waitBeforeLeaving(worker);
-                        worker.Start([&hashing] { hashing.HashInPairs(); });
-                        hashing.HashNextAlone();
-                        WriteStretch(destination, bytes, stretch);
-                        if (!ReadStretch(source, nextBytes, next)) {
-                            throw InstallError(ErrorKind::ReadError);
-                        }
-                        while (hashing.HashNextAlone()) {
-                        }
-                    }
-                    hashing.AddTo(check);
-                });
-}
-
-// While the worker reads the next stretch, this thread writes the current one. A read fault is
-// reported after the write, so a write fault earlier in the file wins.
-void CopyStretchesReadingAhead(int64_t size, PlatformFile& source, PlatformFile& destination,
-                               PlatformWorker& worker, const std::function<void()>& afterBlock) {
-    CopyInTurns(size, source, afterBlock,
-                [&](const char* bytes, size_t stretch, char* nextBytes, size_t next) {
-                    bool nextRead = true;
-                    {
-                        const WaitForWorker waitBeforeLeaving(worker);
-                        worker.Start([&source, &nextRead, nextBytes, next] {
-                            nextRead = ReadStretch(source, nextBytes, next);
-                        });
-                        WriteStretch(destination, bytes, stretch);
-                    }
-                    if (!nextRead) {
-                        throw InstallError(ErrorKind::ReadError);
-                    }
-                });
 }
 
 } // namespace
@@ -294,10 +256,8 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
     const bool twoThreads = check.Checks() ? size >= kTwoThreadsFrom : size > kSharedStretch;
     const std::unique_ptr<PlatformWorker> worker = twoThreads ? platform.CreateWorker() : nullptr;
     try {
-        if (worker && check.Checks()) {
-            CopyStretchesHashingOnTwoThreads(size, *input, *output, check, *worker, afterBlock);
-        } else if (worker) {
-            CopyStretchesReadingAhead(size, *input, *output, *worker, afterBlock);
+        if (worker) {
+            CopyStretchesReadingAhead(size, *input, *output, check, *worker, afterBlock);
         } else {
             CopyBlocksAlone(size, *input, *output, check, afterBlock);
         }

@@ -150,7 +150,7 @@ TEST_F(Win32Medium, CopyKeepsEveryByteOfALargeFile) {
 // Both copies keep every byte, and a file with one byte changed in a later stretch is refused
 // and leaves nothing.
 TEST_F(Win32Medium, CopiesALargeFileOnTwoThreads) {
-    std::string content(9 * kDigestChunk + 4097, '\0');
+    std::string content(17 * kDigestChunk + 4097, '\0');
     for (size_t i = 0; i < content.size(); ++i)
         content[i] = static_cast<char>(i * 7 + i / 251);
     ListedDigest digest;
@@ -165,7 +165,7 @@ TEST_F(Win32Medium, CopiesALargeFileOnTwoThreads) {
     CopyFileStream(platform_, "CAB\\large.bin", scratch_ / "checked.bin", &listed);
     EXPECT_EQ(test::ReadBytes(scratch_ / "checked.bin"), content);
 
-    content[6 * kDigestChunk + 3] ^= 1;
+    content[13 * kDigestChunk + 3] ^= 1;
     AddFile("CAB\\changed.bin", content);
     try {
         CopyFileStream(platform_, "CAB\\changed.bin", scratch_ / "changed.bin", &listed);

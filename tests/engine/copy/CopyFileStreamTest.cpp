@@ -98,8 +98,8 @@ TEST(CopyFileStreamTest, CopiesEveryByteInWholeBlocksAndARest) {
         {4 * block, {block, block, block, block}},
         {5 * block + 1, {block, block, block, block, block, 1}},
     };
-    // Past the first stretch of four chunks the threads share, with a rest.
-    cases.push_back({21 * block + 27120, std::vector<size_t>(21, block)});
+    // Past the first stretch of eight chunks the threads share, with a rest.
+    cases.push_back({41 * block + 27120, std::vector<size_t>(41, block)});
     cases.back().blocks.push_back(27120);
     enum class Copy { Plain, Checked, CheckedOnOneThread };
     for (const Case& c : cases) {
@@ -305,11 +305,11 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
         {mebibyte, {mebibyte - 1}},
         {mebibyte + 1, {0, mebibyte}},
         {5 * mebibyte / 2, {10, mebibyte + 5, 2 * mebibyte + 3}},
-        {4 * mebibyte, {4 * mebibyte - 1}},
-        // Eight chunks: two stretches, the second of a pair, a whole chunk and the short last.
-        {7 * mebibyte + 5,
-         {mebibyte + 1, 2 * mebibyte + 2, 3 * mebibyte + 3, 4 * mebibyte + 7, 6 * mebibyte + 1,
-          7 * mebibyte + 4}},
+        {8 * mebibyte, {8 * mebibyte - 1}},
+        // Twelve chunks: two stretches, the second of a pair, a whole chunk and the short last.
+        {11 * mebibyte + 5,
+         {mebibyte + 1, 2 * mebibyte + 2, 3 * mebibyte + 3, 8 * mebibyte + 7, 9 * mebibyte + 9,
+          10 * mebibyte + 1, 11 * mebibyte + 4}},
     };
     enum class Threads { AtOnce, Late, Refused };
     for (const auto& c : sizes) {
@@ -355,8 +355,8 @@ TEST(CopyFileStreamTest, ChecksTheBytesCopiedAgainstTheList) {
 // second thread reads ahead): the copy fails with the error of the first block that failed, and
 // leaves nothing.
 TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
-    // Six mebibytes and a rest: a stretch of four chunks, then one of two and the rest.
-    const int64_t size = 24 * kCopyBlockSize + 27120;
+    // Twelve mebibytes and a rest: a stretch of eight chunks, then one of four and the rest.
+    const int64_t size = 48 * kCopyBlockSize + 27120;
     struct Case {
         const char* name;
         std::function<void(FakeWindows&)> fault;
@@ -364,9 +364,9 @@ TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
     } cases[] = {
         {"ReadFailsInTheFirstBlock",
          [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 100); }, ErrorKind::ReadError},
-        // The read of the second stretch, while the second thread hashes the first.
+        // The second thread's read of the second stretch, while this one writes the first.
         {"ReadFailsInALaterStretch",
-         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 20 * kCopyBlockSize + 100); },
+         [](FakeWindows& w) { w.FailReadsAfter("D:\\src\\a.bin", 40 * kCopyBlockSize + 100); },
          ErrorKind::ReadError},
         {"DiskFullInTheSecondBlock",
          [](FakeWindows& w) { w.FailWritesAfter('C', 5 * kCopyBlockSize); }, ErrorKind::WriteError},
@@ -374,12 +374,12 @@ TEST(CopyFileStreamTest, AFailureBesideTheSecondThreadLeavesNoFile) {
         {"DiskFullBeforeAReadFault",
          [](FakeWindows& w) {
              w.FailWritesAfter('C', 5 * kCopyBlockSize);
-             w.FailReadsAfter("D:\\src\\a.bin", 20 * kCopyBlockSize + 100);
+             w.FailReadsAfter("D:\\src\\a.bin", 40 * kCopyBlockSize + 100);
          },
          ErrorKind::WriteError},
         // The write of the last stretch, while the second thread hashes it.
         {"DiskFullInTheLastStretch",
-         [](FakeWindows& w) { w.FailWritesAfter('C', 20 * kCopyBlockSize + 100); },
+         [](FakeWindows& w) { w.FailWritesAfter('C', 40 * kCopyBlockSize + 100); },
          ErrorKind::WriteError},
     };
     const std::string bytes = Bytes(static_cast<size_t>(size));
