@@ -1,9 +1,9 @@
 // A plain byte copy of one file. Its cost: one buffer of at most a block, or two of eight
 // mebibytes for a larger file, allocated once and reused, and one read and one write call per
-// block. Nothing else grows with the file, so memory stays flat for files of any size. From a few
-// blocks on, a second thread reads the next stretch while this one writes the current one; where
-// the release list is checked, both then hash the current one. The bytes installed are the bytes
-// hashed.
+// block. Nothing else grows with the file, so memory stays flat for files of any size. For a
+// larger file, a second thread reads the next stretch while this one writes the current one;
+// where the release list is checked, both then hash the current one. The bytes installed are the
+// bytes hashed.
 #include "engine/copy/CopyFileStream.h"
 
 #include <algorithm>
@@ -250,9 +250,9 @@ std::unique_ptr<PlatformFile> CopyFileStream(Platform& platform, const std::stri
                            platform.SystemMessage(error), error);
     }
     // A plain copy is bound by the system's two copies of each block. Handed over a block at a
-    // time, reading ahead gained nothing; a stretch at a time, it took the 512 MiB copy's own
-    // part from about 0.176 s to 0.158 s under Wine. It needs no thread for a file of one stretch,
-    // which has nothing to read ahead.
+    // time, reading ahead gained nothing; a stretch of four mebibytes at a time, it took the
+    // 512 MiB copy's own part from about 0.176 s to 0.158 s under Wine. It needs no thread for a
+    // file of one stretch, which has nothing to read ahead.
     const bool twoThreads = check.Checks() ? size >= kTwoThreadsFrom : size > kSharedStretch;
     const std::unique_ptr<PlatformWorker> worker = twoThreads ? platform.CreateWorker() : nullptr;
     try {

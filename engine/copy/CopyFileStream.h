@@ -14,9 +14,10 @@ namespace vorkal {
 // The most one read or write call moves. No result depends on it; it sets the number of calls.
 constexpr int64_t kCopyBlockSize = 256 * 1024;
 
-// From this size on, a copy checked against the release list hashes on a second thread too while
-// it writes; below it, handing the work over costs more than the overlap gains. A plain copy has
-// its second thread, which reads ahead, from its second stretch of four mebibytes on.
+// From this size on, a copy checked against the release list has a second thread that reads
+// ahead and hashes beside it; below it, handing the work over costs more than the overlap gains.
+// A plain copy has its second thread, which only reads ahead, once a file is longer than one
+// stretch of eight mebibytes.
 constexpr int64_t kTwoThreadsFrom = 4 * kCopyBlockSize;
 
 // Opens a file of the medium for reading: others may read it too, nobody may change it while
